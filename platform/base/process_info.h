@@ -1,0 +1,16 @@
+// The running program.
+#pragma once
+
+#include <string>
+
+#include "base/win_types.h"
+
+DWORD GetCurrentProcessId();
+DWORD GetCurrentThreadId();
+
+namespace platform {
+
+// The running program's file as a Windows path (see paths/path_map.h).
+std::u16string ProgramFilePath();
+
+}  // namespace platform
