@@ -13,3 +13,11 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcBytes, LP
                         int destChars);
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcChars, LPSTR dest,
                         int destBytes, LPCSTR defaultChar, LPBOOL usedDefault);
+
+namespace platform {
+
+// The ANSI code page GetACP answers: 1252 unless the PLATFORM_ACP environment variable or
+// this setter says otherwise. Conversions support 1252 and UTF-8.
+void SetAnsiCodePage(UINT codePage);
+
+}  // namespace platform

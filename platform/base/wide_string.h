@@ -15,8 +15,9 @@ const WCHAR* wcsrchr(const WCHAR* s, WCHAR c);
 WCHAR* wcsrchr(WCHAR* s, WCHAR c);
 const WCHAR* wcsstr(const WCHAR* s, const WCHAR* find);
 WCHAR* wcsstr(WCHAR* s, const WCHAR* find);
-long wcstol(const WCHAR* s, WCHAR** end, int base);
+// Decimal numbers with the C runtime's rules: leading blanks and a sign; 0 when none.
 int _wtoi(const WCHAR* s);
+long _wtol(const WCHAR* s);
 WCHAR towupper(WCHAR c);
 WCHAR towlower(WCHAR c);
 

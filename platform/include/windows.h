@@ -12,4 +12,5 @@
 #include "base/win_types.h"
 #include "gdi/devmode.h"
 #include "modules/module_files.h"
+#include "paths/system_directories.h"
 #include "registry/registry.h"

@@ -1,0 +1,138 @@
+#include "base/clock.h"
+
+#include <ctime>
+#include <thread>
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+struct VirtualTime {
+    bool active = false;
+    ULONGLONG ticks = 0;        // milliseconds since the virtual start
+    time_t startSeconds = 0;    // local wall time at the virtual start
+    WORD startMilliseconds = 0;
+};
+
+std::condition_variable& Waiters() {
+    static std::condition_variable waiters;
+    return waiters;
+}
+
+VirtualTime virtualTime;  // guarded by ClockWaitMutex()
+
+ULONGLONG RealTicks() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<ULONGLONG>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+SYSTEMTIME ToSystemTime(const tm& t, WORD milliseconds) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(t.tm_year + 1900);
+    st.wMonth = static_cast<WORD>(t.tm_mon + 1);
+    st.wDayOfWeek = static_cast<WORD>(t.tm_wday);
+    st.wDay = static_cast<WORD>(t.tm_mday);
+    st.wHour = static_cast<WORD>(t.tm_hour);
+    st.wMinute = static_cast<WORD>(t.tm_min);
+    st.wSecond = static_cast<WORD>(t.tm_sec);
+    st.wMilliseconds = milliseconds;
+    return st;
+}
+
+// The current wall time as seconds and milliseconds, real or virtual.
+std::pair<time_t, WORD> WallTime() {
+    std::lock_guard lock(platform::ClockWaitMutex());
+    if (virtualTime.active) {
+        const ULONGLONG ms = virtualTime.startMilliseconds + virtualTime.ticks;
+        return {virtualTime.startSeconds + static_cast<time_t>(ms / 1000),
+                static_cast<WORD>(ms % 1000)};
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return {now.tv_sec, static_cast<WORD>(now.tv_nsec / 1000000)};
+}
+
+}  // namespace
+
+ULONGLONG GetTickCount64() {
+    std::lock_guard lock(platform::ClockWaitMutex());
+    return virtualTime.active ? virtualTime.ticks : RealTicks();
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+
+void Sleep(DWORD milliseconds) {
+    if (!platform::IsVirtualClock()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    if (milliseconds != INFINITE) platform::AdvanceClock(milliseconds);
+    std::this_thread::yield();
+}
+
+void GetLocalTime(LPSYSTEMTIME time) {
+    const auto [seconds, milliseconds] = WallTime();
+    tm local{};
+    localtime_r(&seconds, &local);
+    *time = ToSystemTime(local, milliseconds);
+}
+
+void GetSystemTime(LPSYSTEMTIME time) {
+    const auto [seconds, milliseconds] = WallTime();
+    tm utc{};
+    gmtime_r(&seconds, &utc);
+    *time = ToSystemTime(utc, milliseconds);
+}
+
+namespace platform {
+
+std::mutex& ClockWaitMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void UseVirtualClock(const SYSTEMTIME& start) {
+    tm local{};
+    local.tm_year = start.wYear - 1900;
+    local.tm_mon = start.wMonth - 1;
+    local.tm_mday = start.wDay;
+    local.tm_hour = start.wHour;
+    local.tm_min = start.wMinute;
+    local.tm_sec = start.wSecond;
+    local.tm_isdst = -1;
+    std::lock_guard lock(ClockWaitMutex());
+    virtualTime = {true, 0, mktime(&local), start.wMilliseconds};
+}
+
+bool IsVirtualClock() {
+    std::lock_guard lock(ClockWaitMutex());
+    return virtualTime.active;
+}
+
+void AdvanceClock(DWORD milliseconds) {
+    {
+        std::lock_guard lock(ClockWaitMutex());
+        virtualTime.ticks += milliseconds;
+    }
+    Waiters().notify_all();
+}
+
+void NotifyClockWaiters() { Waiters().notify_all(); }
+
+bool WaitOnClock(std::unique_lock<std::mutex>& lock, DWORD timeoutMs,
+                 const std::function<bool()>& ready) {
+    if (timeoutMs == INFINITE) {
+        Waiters().wait(lock, ready);
+        return true;
+    }
+    if (!virtualTime.active) {
+        return Waiters().wait_until(lock, Steady::now() + std::chrono::milliseconds(timeoutMs),
+                                    ready);
+    }
+    const ULONGLONG deadline = virtualTime.ticks + timeoutMs;
+    Waiters().wait(lock, [&] { return ready() || virtualTime.ticks >= deadline; });
+    return ready();
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "base/heap.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "base/win_errors.h"
+
+namespace {
+
+// A heap owns its blocks: destroying it frees every block still allocated from it.
+class Heap {
+public:
+    explicit Heap(SIZE_T maximum) : maximum_(maximum) {}
+    ~Heap() {
+        for (auto& [block, size] : blocks_) std::free(block);
+    }
+
+    void* Allocate(SIZE_T bytes, bool zero) {
+        std::lock_guard lock(mutex_);
+        if (maximum_ != 0 && used_ + bytes > maximum_) return nullptr;
+        void* block = zero ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
+        if (block != nullptr) {
+            blocks_[block] = bytes;
+            used_ += bytes;
+        }
+        return block;
+    }
+
+    void* Reallocate(void* block, SIZE_T bytes, bool zero) {
+        std::lock_guard lock(mutex_);
+        auto found = blocks_.find(block);
+        if (found == blocks_.end()) return nullptr;
+        const SIZE_T old = found->second;
+        if (maximum_ != 0 && used_ - old + bytes > maximum_) return nullptr;
+        void* moved = std::realloc(block, bytes ? bytes : 1);
+        if (moved == nullptr) return nullptr;
+        if (zero && bytes > old) std::memset(static_cast<char*>(moved) + old, 0, bytes - old);
+        blocks_.erase(found);
+        blocks_[moved] = bytes;
+        used_ = used_ - old + bytes;
+        return moved;
+    }
+
+    bool Free(void* block) {
+        std::lock_guard lock(mutex_);
+        auto found = blocks_.find(block);
+        if (found == blocks_.end()) return false;
+        used_ -= found->second;
+        blocks_.erase(found);
+        std::free(block);
+        return true;
+    }
+
+    SIZE_T Size(const void* block) {
+        std::lock_guard lock(mutex_);
+        auto found = blocks_.find(const_cast<void*>(block));
+        return found == blocks_.end() ? static_cast<SIZE_T>(-1) : found->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<void*, SIZE_T> blocks_;
+    SIZE_T maximum_;
+    SIZE_T used_ = 0;
+};
+
+Heap* ProcessHeap() {
+    static Heap* heap = new Heap(0);  // lives as long as the process
+    return heap;
+}
+
+Heap* AsHeap(HANDLE heap) { return static_cast<Heap*>(heap); }
+
+}  // namespace
+
+HANDLE HeapCreate(DWORD, SIZE_T, SIZE_T maximumSize) { return new Heap(maximumSize); }
+
+BOOL HeapDestroy(HANDLE heap) {
+    if (heap == nullptr || heap == ProcessHeap()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    delete AsHeap(heap);
+    return TRUE;
+}
+
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+    if (heap == nullptr) return nullptr;
+    return AsHeap(heap)->Allocate(bytes, (flags & HEAP_ZERO_MEMORY) != 0);
+}
+
+LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes) {
+    if (heap == nullptr || memory == nullptr || (flags & HEAP_REALLOC_IN_PLACE_ONLY) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return AsHeap(heap)->Reallocate(memory, bytes, (flags & HEAP_ZERO_MEMORY) != 0);
+}
+
+BOOL HeapFree(HANDLE heap, DWORD, LPVOID memory) {
+    if (memory == nullptr) return TRUE;
+    if (heap == nullptr || !AsHeap(heap)->Free(memory)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+SIZE_T HeapSize(HANDLE heap, DWORD, LPCVOID memory) {
+    return heap == nullptr ? static_cast<SIZE_T>(-1) : AsHeap(heap)->Size(memory);
+}
+
+HANDLE GetProcessHeap() { return ProcessHeap(); }
+
+// Global memory is fixed: a handle is the block's address.
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
+    void* block = ProcessHeap()->Allocate(bytes, (flags & GMEM_ZEROINIT) != 0);
+    if (block == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return block;
+}
+
+HGLOBAL GlobalFree(HGLOBAL memory) {
+    if (memory == nullptr || ProcessHeap()->Free(memory)) return nullptr;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return memory;
+}
+
+LPVOID GlobalLock(HGLOBAL memory) { return memory; }
+
+BOOL GlobalUnlock(HGLOBAL) { return FALSE; }  // the lock count is always zero again
+
+SIZE_T GlobalSize(HGLOBAL memory) {
+    const SIZE_T size = ProcessHeap()->Size(memory);
+    return size == static_cast<SIZE_T>(-1) ? 0 : size;
+}

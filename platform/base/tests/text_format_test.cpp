@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::u16string Wide(const WCHAR* format, ...) {
+    WCHAR out[1024];
+    va_list args;
+    va_start(args, format);
+    wvsprintfW(out, format, args);
+    va_end(args);
+    return out;
+}
+
+std::string Narrow(const char* format, ...) {
+    char out[1024];
+    va_list args;
+    va_start(args, format);
+    wvsprintfA(out, format, args);
+    va_end(args);
+    return out;
+}
+
+TEST(TextFormat, StringWidthFollowsTheFormatAndItsPrefixes) {
+    const WCHAR* wide = u"wide";
+    const char* narrow = "narrow";
+    EXPECT_EQ(Wide(u"[%s|%S|%ws|%ls|%hs]", wide, narrow, wide, wide, narrow),
+              u"[wide|narrow|wide|wide|narrow]");
+    EXPECT_EQ(Narrow("[%s|%S|%ws|%ls|%hs]", narrow, wide, wide, wide, narrow),
+              "[narrow|wide|wide|wide|narrow]");
+    EXPECT_EQ(Wide(u"%c%C%hc%lc", u'a', 'b', 'c', u'd'), u"abcd");
+    EXPECT_EQ(Narrow("%c%C%hc%wc", 'a', u'b', 'c', u'd'), "abcd");
+}
+
+TEST(TextFormat, TextConvertsThroughTheAnsiCodePage) {
+    EXPECT_EQ(Wide(u"%S", "caf\xE9 \x80"), u"caf\u00E9 \u20AC");
+    EXPECT_EQ(Narrow("%S", u"caf\u00E9 \u20AC \u4E2D"), "caf\xE9 \x80 ?");
+}
+
+TEST(TextFormat, IntegersUseTheSystemsSizes) {
+    struct Case {
+        std::string got;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Narrow("%d %i %u", -5, 7, 4000000000u), "-5 7 4000000000"},
+        {Narrow("%ld %lu", static_cast<LONG>(-1), static_cast<ULONG>(0xFFFFFFFF)), "-1 4294967295"},
+        {Narrow("%I64d %lld %I64x", -(1ll << 40), 1ll << 40, 0xABCDEF0123ull),
+         "-1099511627776 1099511627776 abcdef0123"},
+        {Narrow("%hd %hu %hhx", 70000, 70000, 0x1FF), "4464 4464 ff"},
+        {Narrow("%x %X %#x %#o %o", 255, 255, 255, 8, 8), "ff FF 0xff 010 10"},
+        {Narrow("[%5d|%-5d|%05d|%+d|% d|%.3d|%5.3d]", 42, 42, -42, 42, 42, 7, 7),
+         "[   42|42   |-0042|+42| 42|007|  007]"},
+        {Narrow("[%*d|%-*s|%.*s]", 4, 1, 3, "a", 2, "abc"), "[   1|a  |ab]"},
+        {Narrow("%p", reinterpret_cast<void*>(0x12FF7C)), "000000000012FF7C"},
+        {Narrow("%.2f %e %%", 3.14159, 1.5), "3.14 1.500000e+00 %"},
+        {Narrow("%s", static_cast<const char*>(nullptr)), "(null)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+    EXPECT_EQ(Wide(u"OpenPrinter Error:%x:%ws\n", 1801u, u"Card"), u"OpenPrinter Error:709:Card\n");
+}
+
+TEST(TextFormat, BoundedFormattersCutAndReport) {
+    WCHAR out[8];
+    EXPECT_EQ(StringCchPrintfW(out, 8, u"%ws : %d/%d", u"Badges", 1, 3),
+              STRSAFE_E_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(std::u16string(out), u"Badges ");
+    EXPECT_EQ(StringCchPrintfW(out, 8, u"%d/%d", 1, 3), S_OK);
+    EXPECT_EQ(std::u16string(out), u"1/3");
+    EXPECT_EQ(StringCchPrintfW(out, 0, u"x"), STRSAFE_E_INVALID_PARAMETER);
+
+    char narrow[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(_snprintf(narrow, 4, "%s", "abcd"), 4);  // fits exactly: no terminator
+    EXPECT_EQ(std::string(narrow, 4), "abcd");
+    EXPECT_EQ(_snprintf(narrow, 4, "%s", "abcde"), -1);
+    EXPECT_EQ(_snprintf(narrow, 4, "%d", 12), 2);
+    EXPECT_STREQ(narrow, "12");
+}
+
+TEST(TextFormat, RefusesTheWriteBackConversion) {
+    int written = 0;
+    char out[16] = "unchanged";
+    EXPECT_EQ(StringCchPrintfA(out, sizeof out, "ab%n", &written), STRSAFE_E_INVALID_PARAMETER);
+    EXPECT_EQ(written, 0);
+    EXPECT_STREQ(out, "");
+}
+
+TEST(TextFormat, WsprintfStopsAt1023Characters) {
+    std::u16string longText(2000, u'x');
+    std::u16string out(1100, u'\0');
+    EXPECT_EQ(wsprintfW(out.data(), u"%s", longText.c_str()), 1023);
+    EXPECT_EQ(out[1023], u'\0');
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+// The driver interface, as one include.
+#pragma once
+
+#include "gdi/winddi.h"
