@@ -1,0 +1,45 @@
+#include "base/unicode.h"
+#include "base/win_errors.h"
+#include "spooler/printer_handles.h"
+#include "spooler/printer_store.h"
+#include "spooler/winspool.h"
+
+using namespace platform;
+using namespace platform::spooler;
+
+namespace {
+
+// The printer-data key of a printer handle, or the error that stops the call.
+DWORD OpenDataKey(HANDLE handle, bool forWriting, RegKey& key) {
+    const auto open = FindOpenPrinter(handle);
+    if (!open || open->printerName.empty()) return ERROR_INVALID_HANDLE;
+    key = OpenPrinterDataKey(open->printerName, forWriting);
+    return key ? ERROR_SUCCESS : ERROR_INVALID_PRINTER_NAME;
+}
+
+}  // namespace
+
+DWORD GetPrinterDataW(HANDLE handle, LPWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
+                      LPDWORD needed) {
+    RegKey key;
+    if (const DWORD status = OpenDataKey(handle, false, key); status != ERROR_SUCCESS) return status;
+    DWORD length = size;
+    const LSTATUS status =
+        RegQueryValueExW(key.get(), valueName, nullptr, type, data, &length);
+    if (needed != nullptr) *needed = length;
+    if (status == ERROR_SUCCESS && data == nullptr && length > 0) return ERROR_MORE_DATA;
+    return static_cast<DWORD>(status);
+}
+
+DWORD SetPrinterDataW(HANDLE handle, LPWSTR valueName, DWORD type, LPBYTE data, DWORD size) {
+    if (valueName == nullptr) return ERROR_INVALID_PARAMETER;
+    RegKey key;
+    if (const DWORD status = OpenDataKey(handle, true, key); status != ERROR_SUCCESS) return status;
+    return static_cast<DWORD>(RegSetValueExW(key.get(), valueName, 0, type, data, size));
+}
+
+DWORD DeletePrinterDataW(HANDLE handle, LPWSTR valueName) {
+    RegKey key;
+    if (const DWORD status = OpenDataKey(handle, true, key); status != ERROR_SUCCESS) return status;
+    return static_cast<DWORD>(RegDeleteValueW(key.get(), valueName));
+}

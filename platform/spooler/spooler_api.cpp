@@ -1,0 +1,183 @@
+#include <unistd.h>
+
+#include "base/unicode.h"
+#include "base/win_errors.h"
+#include "spooler/info_buffer.h"
+#include "spooler/printer_handles.h"
+#include "spooler/printer_store.h"
+#include "spooler/winspool.h"
+
+using namespace platform;
+using namespace platform::spooler;
+
+namespace {
+
+std::u16string Text(LPCWSTR s) { return std::u16string(WideView(s)); }
+
+// The file name part of a path given to AddPrinterDriver.
+std::u16string FileName(LPCWSTR path) {
+    const std::u16string text = Text(path);
+    const auto slash = text.find_last_of(u"\\/");
+    return slash == std::u16string::npos ? text : text.substr(slash + 1);
+}
+
+BOOL Fail(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+HANDLE FailHandle(DWORD error) {
+    SetLastError(error);
+    return nullptr;
+}
+
+std::optional<PrinterRecord> PrinterOf(HANDLE handle) {
+    const auto open = FindOpenPrinter(handle);
+    if (!open) return std::nullopt;
+    auto printer = LoadPrinter(open->printerName);
+    if (!printer) SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return printer;
+}
+
+void FillPrinterInfo2(InfoBuffer& out, const PrinterRecord& p) {
+    auto* info = out.Records<PRINTER_INFO_2W>(1);
+    info->pPrinterName = out.String(p.name);
+    info->pShareName = out.String(p.shareName);
+    info->pPortName = out.String(p.portName);
+    info->pDriverName = out.String(p.driverName);
+    info->pComment = out.String(p.comment);
+    info->pLocation = out.String(p.location);
+    info->pDevMode = p.devmode.empty()
+                         ? nullptr
+                         : static_cast<LPDEVMODEW>(out.Block(p.devmode.data(), p.devmode.size()));
+    info->pSepFile = out.String(u"");
+    info->pPrintProcessor = out.String(p.printProcessor);
+    info->pDatatype = out.String(p.datatype);
+    info->pParameters = out.String(p.parameters);
+    info->Attributes = p.attributes;
+    info->Priority = p.priority;
+    info->DefaultPriority = p.defaultPriority;
+    info->StartTime = p.startTime;
+    info->UntilTime = p.untilTime;
+    info->Status = p.status;
+}
+
+void FillDriverInfo(InfoBuffer& out, DWORD level, const DriverRecord& d) {
+    if (level == 1) {
+        auto* info = out.Records<DRIVER_INFO_1W>(1);
+        info->pName = out.String(d.name);
+        return;
+    }
+    const std::u16string directory = DriverDirectory() + u"\\";
+    auto* info = out.Records<DRIVER_INFO_2W>(1);
+    info->cVersion = kDriverVersion;
+    info->pName = out.String(d.name);
+    info->pEnvironment = out.String(kEnvironment);
+    info->pDriverPath = out.String(directory + d.driverFile);
+    info->pDataFile = out.String(directory + d.dataFile);
+    info->pConfigFile = out.String(directory + d.configFile);
+}
+
+bool IsLocalServer(LPCWSTR server) { return server == nullptr || *server == 0; }
+
+}  // namespace
+
+BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) {
+    if (!IsLocalServer(serverName)) return Fail(ERROR_INVALID_NAME);
+    if (level != 2) return Fail(ERROR_INVALID_LEVEL);
+    const auto* info = reinterpret_cast<const DRIVER_INFO_2W*>(driverInfo);
+    if (info == nullptr || info->pName == nullptr || info->pDriverPath == nullptr ||
+        info->pDataFile == nullptr || info->pConfigFile == nullptr) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
+    if (info->pEnvironment != nullptr && *info->pEnvironment != 0 &&
+        WideView(info->pEnvironment) != kEnvironment) {
+        return Fail(ERROR_INVALID_ENVIRONMENT);
+    }
+    const DWORD status = SaveDriver({Text(info->pName), FileName(info->pDriverPath),
+                                     FileName(info->pDataFile), FileName(info->pConfigFile)});
+    return status == ERROR_SUCCESS ? TRUE : Fail(status);
+}
+
+HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) {
+    if (!IsLocalServer(serverName)) return FailHandle(ERROR_INVALID_NAME);
+    if (level != 2) return FailHandle(ERROR_INVALID_LEVEL);
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(printerInfo);
+    if (info == nullptr || info->pPrinterName == nullptr || info->pDriverName == nullptr ||
+        info->pPortName == nullptr || *info->pPortName == 0) {
+        return FailHandle(ERROR_INVALID_PARAMETER);
+    }
+    if (!LoadDriver(Text(info->pDriverName))) return FailHandle(ERROR_UNKNOWN_PRINTER_DRIVER);
+    PrinterRecord printer;
+    printer.name = Text(info->pPrinterName);
+    printer.driverName = Text(info->pDriverName);
+    printer.portName = Text(info->pPortName);
+    printer.shareName = Text(info->pShareName);
+    printer.comment = Text(info->pComment);
+    printer.location = Text(info->pLocation);
+    printer.printProcessor = info->pPrintProcessor ? Text(info->pPrintProcessor) : u"winprint";
+    printer.datatype = info->pDatatype ? Text(info->pDatatype) : u"RAW";
+    printer.parameters = Text(info->pParameters);
+    printer.attributes = info->Attributes | PRINTER_ATTRIBUTE_LOCAL;
+    printer.priority = info->Priority != 0 ? info->Priority : 1;
+    printer.defaultPriority = info->DefaultPriority;
+    printer.startTime = info->StartTime;
+    printer.untilTime = info->UntilTime;
+    printer.ownerUid = static_cast<DWORD>(getuid());
+    if (info->pDevMode != nullptr) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(info->pDevMode);
+        printer.devmode.assign(bytes, bytes + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra);
+    }
+    if (const DWORD status = CreatePrinterRecord(printer); status != ERROR_SUCCESS) {
+        return FailHandle(status);
+    }
+    return PrinterHandles().Add(std::make_shared<OpenPrinter>(OpenPrinter{printer.name, PRINTER_ALL_ACCESS}));
+}
+
+BOOL DeletePrinter(HANDLE handle) {
+    const auto open = FindOpenPrinter(handle);
+    if (!open) return FALSE;
+    if (open->printerName.empty()) return Fail(ERROR_INVALID_HANDLE);
+    const DWORD status = DeletePrinterRecord(open->printerName);
+    return status == ERROR_SUCCESS ? TRUE : Fail(status);
+}
+
+BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSW defaults) {
+    if (handle == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    *handle = nullptr;
+    DWORD access = defaults != nullptr ? defaults->DesiredAccess : 0;
+    if (IsLocalServer(printerName)) {
+        *handle = PrinterHandles().Add(std::make_shared<OpenPrinter>(OpenPrinter{u"", access}));
+        return TRUE;
+    }
+    const auto printer = LoadPrinter(WideView(printerName));
+    if (!printer) return Fail(ERROR_INVALID_PRINTER_NAME);
+    if (access == 0) access = PRINTER_ACCESS_USE;
+    *handle = PrinterHandles().Add(std::make_shared<OpenPrinter>(OpenPrinter{printer->name, access}));
+    return TRUE;
+}
+
+BOOL ClosePrinter(HANDLE handle) {
+    return PrinterHandles().Remove(handle) ? TRUE : Fail(ERROR_INVALID_HANDLE);
+}
+
+BOOL GetPrinterW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+    const auto printer = PrinterOf(handle);
+    if (!printer) return FALSE;
+    if (level != 2) return Fail(ERROR_INVALID_LEVEL);
+    return PackInfo(buffer, size, needed, [&](InfoBuffer& out) { FillPrinterInfo2(out, *printer); });
+}
+
+BOOL GetPrinterDriverW(HANDLE handle, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD size,
+                       LPDWORD needed) {
+    const auto printer = PrinterOf(handle);
+    if (!printer) return FALSE;
+    if (level != 1 && level != 2) return Fail(ERROR_INVALID_LEVEL);
+    if (environment != nullptr && *environment != 0 && WideView(environment) != kEnvironment) {
+        return Fail(ERROR_INVALID_ENVIRONMENT);
+    }
+    const auto driver = LoadDriver(printer->driverName);
+    if (!driver) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+    return PackInfo(buffer, size, needed,
+                    [&](InfoBuffer& out) { FillDriverInfo(out, level, *driver); });
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <string>
+#include <vector>
+
+#include "printer_install.h"
+
+namespace {
+
+class Spooler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tools::InstallPrinter(u"Card Printer", u"Corvanta Baltrem (V2)", u"FILE:"));
+    }
+
+    HANDLE Open(const char16_t* name, DWORD access = PRINTER_ACCESS_USE) {
+        std::u16string text = name;
+        PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+        HANDLE printer = nullptr;
+        EXPECT_TRUE(OpenPrinterW(text.data(), &printer, &defaults)) << GetLastError();
+        return printer;
+    }
+
+    // Calls a sized query twice, the spooler's way, and returns the filled block.
+    template <typename Query>
+    std::vector<BYTE> Sized(Query query) {
+        DWORD needed = 0;
+        EXPECT_FALSE(query(nullptr, 0, &needed));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+        std::vector<BYTE> block(needed);
+        EXPECT_FALSE(query(block.data(), needed - 1, &needed));
+        EXPECT_TRUE(query(block.data(), needed, &needed));
+        return block;
+    }
+};
+
+TEST_F(Spooler, ReportsThePrinterAndItsDriver) {
+    HANDLE printer = Open(u"CARD printer");
+    const auto info2 = Sized([&](BYTE* b, DWORD s, DWORD* n) { return GetPrinterW(printer, 2, b, s, n); });
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(info2.data());
+    EXPECT_EQ(std::u16string(info->pPrinterName), u"Card Printer");
+    EXPECT_EQ(std::u16string(info->pDriverName), u"Corvanta Baltrem (V2)");
+    EXPECT_EQ(std::u16string(info->pPortName), u"FILE:");
+    EXPECT_EQ(std::u16string(info->pDatatype), u"RAW");
+    EXPECT_EQ(info->pDevMode, nullptr);
+
+    const auto level1 = Sized([&](BYTE* b, DWORD s, DWORD* n) {
+        return GetPrinterDriverW(printer, nullptr, 1, b, s, n);
+    });
+    EXPECT_EQ(std::u16string(reinterpret_cast<const DRIVER_INFO_1W*>(level1.data())->pName),
+              u"Corvanta Baltrem (V2)");
+    const auto level2 = Sized([&](BYTE* b, DWORD s, DWORD* n) {
+        return GetPrinterDriverW(printer, nullptr, 2, b, s, n);
+    });
+    const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(level2.data());
+    EXPECT_EQ(driver->cVersion, 3u);
+    EXPECT_EQ(std::u16string(driver->pEnvironment), u"Windows x64");
+    EXPECT_EQ(std::u16string(driver->pDriverPath),
+              u"C:\\Windows\\system32\\spool\\drivers\\x64\\3\\cvau.dll");
+    EXPECT_EQ(std::u16string(driver->pConfigFile),
+              u"C:\\Windows\\system32\\spool\\drivers\\x64\\3\\cvaui.dll");
+    EXPECT_FALSE(GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_LEVEL));
+    ClosePrinter(printer);
+}
+
+TEST_F(Spooler, RefusesBadNamesDuplicatesAndUnknownDrivers) {
+    HANDLE printer = nullptr;
+    std::u16string missing = u"No Such Printer";
+    EXPECT_FALSE(OpenPrinterW(missing.data(), &printer, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+
+    struct Case {
+        std::u16string printer;
+        std::u16string driver;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {u"card printer", u"Corvanta Baltrem (V2)", ERROR_PRINTER_ALREADY_EXISTS},
+        {u"Back\\Slash", u"Corvanta Baltrem (V2)", ERROR_INVALID_PRINTER_NAME},
+        {u"Com,ma", u"Corvanta Baltrem (V2)", ERROR_INVALID_PRINTER_NAME},
+        {u"Other", u"Unknown Driver", ERROR_UNKNOWN_PRINTER_DRIVER},
+    };
+    for (auto c : cases) {
+        std::u16string port = u"FILE:";
+        PRINTER_INFO_2W info{};
+        info.pPrinterName = c.printer.data();
+        info.pDriverName = c.driver.data();
+        info.pPortName = port.data();
+        EXPECT_EQ(AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info)), nullptr);
+        EXPECT_EQ(GetLastError(), c.error) << std::string(c.printer.begin(), c.printer.end());
+    }
+}
+
+TEST_F(Spooler, PrinterDataKeepsTypeAndBytes) {
+    HANDLE printer = Open(u"Card Printer", PRINTER_ALL_ACCESS);
+    DWORD pages = 5;
+    std::u16string pagesName = u"iPagesInDoc";
+    std::u16string docName = u"DocumentName";
+    std::u16string doc = u"Badges";
+    ASSERT_EQ(SetPrinterDataW(printer, pagesName.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&pages), 4), 0u);
+    ASSERT_EQ(SetPrinterDataW(printer, docName.data(), REG_SZ, reinterpret_cast<LPBYTE>(doc.data()),
+                              static_cast<DWORD>(doc.size() * 2)), 0u);  // no terminator
+
+    HANDLE reader = Open(u"Card Printer");
+    DWORD type = 0;
+    DWORD needed = 0;
+    EXPECT_EQ(GetPrinterDataW(reader, docName.data(), &type, nullptr, 0, &needed),
+              static_cast<DWORD>(ERROR_MORE_DATA));
+    EXPECT_EQ(needed, 12u);
+    WCHAR text[8] = {};
+    EXPECT_EQ(GetPrinterDataW(reader, docName.data(), &type, reinterpret_cast<LPBYTE>(text), 4, &needed),
+              static_cast<DWORD>(ERROR_MORE_DATA));
+    EXPECT_EQ(GetPrinterDataW(reader, docName.data(), &type, reinterpret_cast<LPBYTE>(text), 16, &needed), 0u);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(std::u16string(text), u"Badges");
+
+    DWORD value = 0;
+    EXPECT_EQ(GetPrinterDataW(reader, pagesName.data(), &type, reinterpret_cast<LPBYTE>(&value), 4, &needed), 0u);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(value, 5u);
+    std::u16string missing = u"Missing";
+    EXPECT_EQ(GetPrinterDataW(reader, missing.data(), &type, reinterpret_cast<LPBYTE>(&value), 4, &needed),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(DeletePrinterDataW(printer, pagesName.data()), 0u);
+    EXPECT_EQ(GetPrinterDataW(reader, pagesName.data(), &type, reinterpret_cast<LPBYTE>(&value), 4, &needed),
+              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    ClosePrinter(reader);
+    ClosePrinter(printer);
+}
+
+TEST_F(Spooler, ClosedAndDeletedPrintersAreGone) {
+    HANDLE printer = Open(u"Card Printer", PRINTER_ALL_ACCESS);
+    ASSERT_TRUE(ClosePrinter(printer));
+    EXPECT_FALSE(ClosePrinter(printer));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(GetPrinterW(printer, 2, nullptr, 0, nullptr));
+
+    printer = Open(u"Card Printer", PRINTER_ALL_ACCESS);
+    ASSERT_TRUE(DeletePrinter(printer));
+    DWORD needed = 0;
+    EXPECT_FALSE(GetPrinterW(printer, 2, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+    ClosePrinter(printer);
+    EXPECT_TRUE(tools::InstallPrinter(u"Card Printer", u"Corvanta Baltrem (V2)", u"FILE:"));
+}
+
+}  // namespace
