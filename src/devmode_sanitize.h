@@ -1,0 +1,18 @@
+// Safety of DEVMODEs that come from outside the driver (applications, printer data, files).
+#pragma once
+
+#include <cstddef>
+
+#include "driver_devmode.h"
+
+// The bytes a DEVMODE needs before its sizes can be read: through dmDriverExtra.
+constexpr size_t kDevmodeHeaderSize = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+
+// True when a buffer of `bufferBytes` holds the header and the dmSize + dmDriverExtra bytes
+// the DEVMODE states.
+bool DevmodeFitsBuffer(const DEVMODEW* devmode, size_t bufferBytes);
+
+// Brings a merged DriverDevmode into range: this driver's sizes and signature, a known model
+// (else `fallbackModelCode`) with its family, every flag 0 or 1, every count, index and
+// position within its range, areas inside the card, terminated texts and no handles.
+void SanitizeMergedDevmode(DriverDevmode& devmode, SHORT fallbackModelCode);

@@ -1,0 +1,135 @@
+// DrvConvertDevMode, called as the spooler calls it: through the export of cvaui.so.
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/win_errors.h"
+#include "devmode_bytes.h"
+#include "devmode_defaults.h"
+#include "test_printer.h"
+
+namespace {
+
+using ::testing::IsEmpty;
+using ConvertEntry = BOOL (*)(LPWSTR, PDEVMODEW, PDEVMODEW, PLONG, DWORD);
+
+class DrvConvertDevModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library_ = dlopen(CVAUI_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library_, nullptr) << dlerror();
+        convert_ = reinterpret_cast<ConvertEntry>(dlsym(library_, "DrvConvertDevMode"));
+        ASSERT_NE(convert_, nullptr) << dlerror();
+        BuildDefaultDevmode(in_, u"Corvanta Tarvo (V2)");
+        in_.priv.sharpness = -2;
+    }
+    void TearDown() override {
+        if (library_ != nullptr) {
+            dlclose(library_);
+        }
+    }
+
+    BOOL Convert(std::vector<uint8_t>* out, LONG* size, DWORD mode,
+                 std::u16string printerName = u"") {
+        SetLastError(ERROR_SUCCESS);
+        auto* outDevmode = out != nullptr ? reinterpret_cast<PDEVMODEW>(out->data()) : nullptr;
+        return convert_(printerName.data(), &in_.dm, outDevmode, size, mode);
+    }
+
+    void* library_ = nullptr;
+    ConvertEntry convert_ = nullptr;
+    DriverDevmode in_;
+};
+
+std::vector<uint8_t> OutBuffer(size_t bytes, uint16_t publicSize, uint16_t privateSize) {
+    std::vector<uint8_t> out(bytes, 0);
+    WriteValue(out.data(), 64, 2, 0x401);
+    WriteValue(out.data(), 68, 2, publicSize);
+    WriteValue(out.data(), 70, 2, privateSize);
+    return out;
+}
+
+TEST_F(DrvConvertDevModeTest, NeedsTheSizeAndAKnownMode) {
+    std::vector<uint8_t> out(3532);
+    EXPECT_FALSE(Convert(&out, nullptr, 1));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    LONG size = 3532;
+    EXPECT_FALSE(Convert(&out, &size, 3));
+}
+
+TEST_F(DrvConvertDevModeTest, ConvertModeNeedsAnOutputThatFitsItsStatedSize) {
+    const struct {
+        const char* label;
+        LONG size;
+        bool withOut;
+        bool converts;
+    } cases[] = {
+        {"no output", 3532, false, false},
+        {"negative size", -1, true, false},
+        {"smaller than the output's own sizes", 691, true, false},
+        {"exactly the output's sizes", 692, true, true},
+        {"larger", 5000, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto out = OutBuffer(5000, 188, 504);
+        LONG size = c.size;
+        const BOOL converted = Convert(c.withOut ? &out : nullptr, &size, 1);
+        EXPECT_EQ(converted, c.converts ? TRUE : FALSE);
+        if (c.converts) {
+            EXPECT_EQ(size, 692);
+            EXPECT_EQ(ReadUnsigned(out.data(), 64, 2), 0x320u);
+            EXPECT_EQ(std::memcmp(out.data() + 188, &in_.priv, 504), 0);
+        } else {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        }
+    }
+}
+
+TEST_F(DrvConvertDevModeTest, Mode351Writes692Bytes) {
+    LONG size = 691;
+    auto small = OutBuffer(691, 0, 0);
+    EXPECT_FALSE(Convert(&small, &size, 2));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(size, 692);
+    size = 5000;
+    EXPECT_FALSE(Convert(nullptr, &size, 2));
+    EXPECT_EQ(size, 692);
+
+    auto out = OutBuffer(692, 0, 0);
+    size = 692;
+    ASSERT_TRUE(Convert(&out, &size, 2));
+    EXPECT_EQ(size, 692);
+    EXPECT_EQ(ReadUnsigned(out.data(), 64, 2), 0x320u);
+    EXPECT_EQ(ReadUnsigned(out.data(), 66, 2), 0x350u);
+    EXPECT_EQ(ReadUnsigned(out.data(), 68, 2), 188u);
+    EXPECT_EQ(ReadUnsigned(out.data(), 70, 2), 504u);
+    EXPECT_EQ(std::memcmp(out.data(), &in_, 64), 0);
+    EXPECT_EQ(std::memcmp(out.data() + 188, &in_.priv, 504), 0);
+}
+
+TEST_F(DrvConvertDevModeTest, DriverDefaultModeBuildsTheInstalledDriversDefaults) {
+    ASSERT_TRUE(InstallTestPrinter(u"Badge Printer", u"Corvanta Tarvo (V2)"));
+    LONG size = 3000;
+    std::vector<uint8_t> out(3532, 0xEE);
+    EXPECT_FALSE(Convert(&out, &size, 4, u"Badge Printer"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(size, 3532);
+
+    size = 3532;
+    ASSERT_TRUE(Convert(&out, &size, 4, u"Badge Printer"));
+    EXPECT_EQ(size, 3532);
+    DriverDevmode expected;
+    BuildDefaultDevmode(expected, u"Corvanta Tarvo (V2)");
+    DevmodeBytes written;
+    std::memcpy(written.data(), out.data(), written.size());
+    EXPECT_THAT(DifferingOffsets(written, BytesOf(expected)), IsEmpty());
+
+    EXPECT_FALSE(Convert(&out, &size, 4, u"No Such Printer"));
+}
+
+}  // namespace
