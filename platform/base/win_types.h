@@ -148,6 +148,15 @@ struct SYSTEMTIME {
 };
 using LPSYSTEMTIME = SYSTEMTIME*;
 
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    };
+    LONGLONG QuadPart;
+};
+using PLARGE_INTEGER = LARGE_INTEGER*;
+
 struct FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
@@ -155,4 +164,4 @@ struct FILETIME {
 
 static_assert(sizeof(WCHAR) == 2 && sizeof(LONG) == 4 && sizeof(DWORD) == 4);
 static_assert(sizeof(HANDLE) == 8 && sizeof(ULONG_PTR) == 8);
-static_assert(sizeof(SYSTEMTIME) == 16 && sizeof(RECT) == 16);
+static_assert(sizeof(SYSTEMTIME) == 16 && sizeof(RECT) == 16 && sizeof(LARGE_INTEGER) == 8);

@@ -1,11 +1,15 @@
 #include "modules/module_files.h"
 
+#include <string>
+
 #include "base/process_info.h"
 #include "base/win_errors.h"
+#include "modules/loaded_objects.h"
+#include "paths/path_map.h"
 
-// Copies a file name with the system's rule: a name that does not fit is cut to the
-// buffer, terminated, and reported with ERROR_INSUFFICIENT_BUFFER and the buffer size.
-static DWORD CopyFileName(const std::u16string& name, LPWSTR out, DWORD size) {
+namespace {
+
+DWORD CopyFileName(const std::u16string& name, LPWSTR out, DWORD size) {
     if (out == nullptr || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -21,10 +25,21 @@ static DWORD CopyFileName(const std::u16string& name, LPWSTR out, DWORD size) {
     return static_cast<DWORD>(name.size());
 }
 
+std::u16string AsDllName(std::u16string path) {
+    if (path.ends_with(u".so")) path.replace(path.size() - 3, 3, u".dll");
+    return path;
+}
+
+}  // namespace
+
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
-    if (module != nullptr) {
+    if (module == nullptr || module == platform::ProgramModule()) {
+        return CopyFileName(platform::ProgramFilePath(), fileName, size);
+    }
+    const auto file = platform::ModuleFile(module);
+    if (!file) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    return CopyFileName(platform::ProgramFilePath(), fileName, size);
+    return CopyFileName(AsDllName(platform::WindowsPath(*file)), fileName, size);
 }

@@ -1,0 +1,44 @@
+#include "files/kernel_handles.h"
+
+#include <mutex>
+#include <vector>
+
+#include "base/win_errors.h"
+
+namespace platform {
+namespace {
+
+struct HandleKinds {
+    std::mutex mutex;
+    std::vector<CloseHandleOfKind> closers;
+};
+
+// Never destroyed: threads that outlive main may still close handles.
+HandleKinds& Kinds() {
+    static HandleKinds* kinds = new HandleKinds;
+    return *kinds;
+}
+
+}  // namespace
+
+bool RegisterHandleKind(CloseHandleOfKind close) {
+    std::lock_guard lock(Kinds().mutex);
+    Kinds().closers.push_back(close);
+    return true;
+}
+
+}  // namespace platform
+
+BOOL CloseHandle(HANDLE handle) {
+    std::vector<platform::CloseHandleOfKind> closers;
+    {
+        std::lock_guard lock(platform::Kinds().mutex);
+        closers = platform::Kinds().closers;
+    }
+    for (const auto close : closers) {
+        if (close(handle))
+            return TRUE;
+    }
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}

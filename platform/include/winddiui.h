@@ -1,0 +1,3 @@
+#pragma once
+
+#include "gdi/winddiui.h"

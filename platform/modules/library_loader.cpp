@@ -1,0 +1,204 @@
+#include "modules/library_loader.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "base/debug_output.h"
+#include "base/unicode.h"
+#include "base/win_errors.h"
+#include "modules/dll_entry_point.h"
+#include "modules/loaded_objects.h"
+#include "modules/module_search.h"
+#include "paths/path_map.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+struct ModuleReferences {
+    void* loaderHandle;  // the dynamic loader's reference, released when the count ends
+    int count = 1;
+    bool pinned = false;
+    bool attached = false;  // its entry point ran for attach, so it runs for detach too
+};
+
+struct Loader {
+    // Serialises loading and freeing; entry points run under it, as under the system's
+    // loader lock.
+    std::recursive_mutex mutex;
+    std::map<HMODULE, ModuleReferences> references;
+};
+
+// Never destroyed: threads that outlive main may still load and free modules.
+Loader& TheLoader() {
+    static Loader* loader = new Loader;
+    return *loader;
+}
+
+BOOL CallEntryPoint(HMODULE module, DWORD reason) {
+    void* entry = ModuleSymbol(module, kDllEntryPointSymbol);
+    if (entry == nullptr) return TRUE;
+    return reinterpret_cast<DllEntryPointFunction>(entry)(module, reason, nullptr);
+}
+
+HMODULE ModuleOfLoaderHandle(void* handle) {
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
+    return ModuleContaining(map->l_ld);
+}
+
+void* OpenLoaderHandle(const fs::path& file) {
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        OutputDebugStringW((u"LoadLibrary: " + WindowsPath(file) + u": " +
+                            Utf8ToUtf16(reason != nullptr ? reason : "not loadable") + u"\n")
+                               .c_str());
+    }
+    return handle;
+}
+
+// Records a module mapped for the first time and runs its attach; a refusal unmaps it again.
+HMODULE AttachModule(Loader& loader, HMODULE module, void* handle) {
+    loader.references[module] = ModuleReferences{.loaderHandle = handle, .attached = true};
+    if (CallEntryPoint(module, DLL_PROCESS_ATTACH)) return module;
+    CallEntryPoint(module, DLL_PROCESS_DETACH);
+    loader.references.erase(module);
+    dlclose(handle);
+    SetLastError(ERROR_DLL_INIT_FAILED);
+    return nullptr;
+}
+
+HMODULE LoadModuleFile(const fs::path& file) {
+    Loader& loader = TheLoader();
+    std::lock_guard lock(loader.mutex);
+    void* handle = OpenLoaderHandle(file);
+    const HMODULE module = handle != nullptr ? ModuleOfLoaderHandle(handle) : nullptr;
+    if (module == nullptr) {
+        if (handle != nullptr) dlclose(handle);
+        SetLastError(ERROR_BAD_FORMAT);
+        return nullptr;
+    }
+    const auto known = loader.references.find(module);
+    if (known == loader.references.end()) return AttachModule(loader, module, handle);
+    dlclose(handle);
+    ++known->second.count;
+    return module;
+}
+
+// A reference to a module that is mapped already (GetModuleHandleExW).
+void AddReference(HMODULE module, bool pin) {
+    Loader& loader = TheLoader();
+    std::lock_guard lock(loader.mutex);
+    auto known = loader.references.find(module);
+    if (known != loader.references.end()) {
+        ++known->second.count;
+    } else {
+        const std::optional<fs::path> file = ModuleFile(module);
+        void* handle = module == ProgramModule() ? dlopen(nullptr, RTLD_LAZY)
+                                                 : dlopen(file->c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        known = loader.references.emplace(module, ModuleReferences{.loaderHandle = handle}).first;
+    }
+    known->second.pinned = known->second.pinned || pin;
+}
+
+// The file to load for a module name; a bare name of a mapped module is that module's file.
+std::optional<fs::path> FileToLoad(std::u16string_view name) {
+    if (!NamesDirectory(name)) {
+        if (const HMODULE mapped = FindMappedModule(name); mapped != nullptr)
+            return ModuleFile(mapped);
+    }
+    return FindModuleFile(name);
+}
+
+HMODULE ModuleByName(LPCWSTR name) {
+    return name == nullptr ? ProgramModule() : FindMappedModule(WideView(name));
+}
+
+}  // namespace
+}  // namespace platform
+
+using namespace platform;
+
+HMODULE LoadLibraryW(LPCWSTR fileName) {
+    if (fileName == nullptr || *fileName == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const std::optional<fs::path> file = FileToLoad(WideView(fileName));
+    if (!file) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return LoadModuleFile(*file);
+}
+
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
+    if (file != nullptr || flags != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadLibraryW(fileName);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    Loader& loader = TheLoader();
+    std::lock_guard lock(loader.mutex);
+    const auto known = loader.references.find(module);
+    if (known == loader.references.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (known->second.pinned || --known->second.count > 0) return TRUE;
+    const ModuleReferences released = known->second;
+    loader.references.erase(known);
+    if (released.attached) CallEntryPoint(module, DLL_PROCESS_DETACH);
+    if (released.loaderHandle != nullptr) dlclose(released.loaderHandle);
+    return TRUE;
+}
+
+HMODULE GetModuleHandleW(LPCWSTR moduleName) {
+    const HMODULE module = ModuleByName(moduleName);
+    if (module == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+    return module;
+}
+
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
+    constexpr DWORD kKnownFlags = GET_MODULE_HANDLE_EX_FLAG_PIN |
+                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT |
+                                  GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
+    const bool pin = (flags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0;
+    const bool keepCount = (flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) != 0;
+    if (module != nullptr) *module = nullptr;
+    if (module == nullptr || (flags & ~kKnownFlags) != 0 || (pin && keepCount)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const HMODULE found = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)
+                              ? ModuleContaining(moduleName)
+                              : ModuleByName(moduleName);
+    if (found == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    if (!keepCount) AddReference(found, pin);
+    *module = found;
+    return TRUE;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+    if (module == nullptr) module = ProgramModule();
+    if (!ModuleFile(module)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    const bool byOrdinal = reinterpret_cast<ULONG_PTR>(procName) >> 16 == 0;
+    void* symbol = byOrdinal ? nullptr : ModuleSymbol(module, procName);
+    if (symbol == nullptr) SetLastError(ERROR_PROC_NOT_FOUND);
+    return reinterpret_cast<FARPROC>(symbol);
+}

@@ -1,0 +1,88 @@
+#include "resources/find_resource.h"
+
+#include <vector>
+
+#include "base/win_errors.h"
+#include "locale/language_ids.h"
+#include "locale/user_locale.h"
+#include "resources/module_resources.h"
+
+using platform::resources::ResEntry;
+
+namespace {
+
+// The error for a lookup that found nothing: how far the search came.
+DWORD NotFoundError(const std::vector<ResEntry>& entries, LPCWSTR type) {
+    if (entries.empty()) return ERROR_RESOURCE_DATA_NOT_FOUND;
+    for (const ResEntry& entry : entries) {
+        if (platform::resources::NamesResource(type, entry.type))
+            return ERROR_RESOURCE_NAME_NOT_FOUND;
+    }
+    return ERROR_RESOURCE_TYPE_NOT_FOUND;
+}
+
+const ResEntry* ChooseLanguage(const std::vector<const ResEntry*>& candidates, WORD language) {
+    for (const WORD wanted : {language, static_cast<WORD>(LANG_NEUTRAL)}) {
+        for (const ResEntry* candidate : candidates) {
+            if (candidate->language == wanted) return candidate;
+        }
+    }
+    return candidates.empty() ? nullptr : candidates.front();
+}
+
+HRSRC FindInLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
+    const auto entries = platform::resources::ModuleResources(module);
+    if (!entries) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    std::vector<const ResEntry*> candidates;
+    for (const ResEntry& entry : *entries) {
+        if (platform::resources::NamesResource(type, entry.type) &&
+            platform::resources::NamesResource(name, entry.name)) {
+            candidates.push_back(&entry);
+        }
+    }
+    const ResEntry* chosen = ChooseLanguage(candidates, language);
+    if (chosen == nullptr) {
+        SetLastError(NotFoundError(*entries, type));
+        return nullptr;
+    }
+    return reinterpret_cast<HRSRC>(const_cast<BYTE*>(chosen->header));
+}
+
+}  // namespace
+
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    return FindInLanguage(module, type, name, LANGIDFROMLCID(GetThreadLocale()));
+}
+
+HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
+    return FindInLanguage(module, type, name, language);
+}
+
+HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
+    const auto entry = platform::resources::ModuleResourceEntry(module, resource);
+    if (!entry) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return nullptr;
+    }
+    return const_cast<BYTE*>(entry->data.data());
+}
+
+LPVOID LockResource(HGLOBAL data) {
+    return data;
+}
+
+DWORD SizeofResource(HMODULE module, HRSRC resource) {
+    const auto entry = platform::resources::ModuleResourceEntry(module, resource);
+    if (!entry) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return 0;
+    }
+    return static_cast<DWORD>(entry->data.size());
+}
+
+BOOL FreeResource(HGLOBAL) {
+    return FALSE;
+}
