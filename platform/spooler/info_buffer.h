@@ -2,8 +2,8 @@
 // blocks they point to. A first pass measures; the buffer is written only when all fits.
 #pragma once
 
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +40,8 @@ public:
 
     void* Block(const void* bytes, size_t size) {
         void* out = Reserve(size, 8);
-        if (out != nullptr) std::memcpy(out, bytes, size);
+        if (out != nullptr)
+            std::memcpy(out, bytes, size);
         return out;
     }
 
@@ -64,8 +65,9 @@ template <typename Fill>
 BOOL PackInfo(BYTE* buffer, DWORD size, LPDWORD needed, Fill fill) {
     InfoBuffer measure(nullptr);
     fill(measure);
-    if (needed != nullptr) *needed = measure.Used();
-    if (buffer == nullptr || size < measure.Used()) {
+    if (needed != nullptr)
+        *needed = measure.Used();
+    if (size < measure.Used() || (buffer == nullptr && measure.Used() > 0)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }

@@ -4,14 +4,38 @@
 
 namespace platform::spooler {
 
+// Never destroyed: the engine's threads and driver modules may use handles up to the end.
 HandleTable<OpenPrinter>& PrinterHandles() {
-    static HandleTable<OpenPrinter> handles;
-    return handles;
+    static auto* handles = new HandleTable<OpenPrinter>;
+    return *handles;
+}
+
+HANDLE AddPrinterHandle(std::u16string printerName, DWORD access) {
+    auto open = std::make_shared<OpenPrinter>();
+    open->printerName = std::move(printerName);
+    open->access = access;
+    return PrinterHandles().Add(std::move(open));
 }
 
 std::shared_ptr<OpenPrinter> FindOpenPrinter(HANDLE handle) {
     auto printer = PrinterHandles().Find(handle);
-    if (!printer) SetLastError(ERROR_INVALID_HANDLE);
+    if (!printer)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return printer;
+}
+
+std::shared_ptr<OpenPrinter> FindPrinterWith(HANDLE handle, DWORD rights) {
+    auto printer = FindOpenPrinter(handle);
+    if (!printer)
+        return nullptr;
+    if (printer->printerName.empty()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if ((printer->access & rights) == 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     return printer;
 }
 

@@ -1,5 +1,6 @@
 #include "spooler/printer_store.h"
 
+#include "base/wide_string.h"
 #include "base/win_errors.h"
 #include "paths/system_directories.h"
 
@@ -26,22 +27,27 @@ DWORD DwordOr(HKEY key, const char16_t* name, DWORD fallback) {
 
 LSTATUS WritePrinterValues(HKEY key, const PrinterRecord& p) {
     const std::pair<const char16_t*, const std::u16string*> strings[] = {
-        {u"Printer Driver", &p.driverName},
-        {u"Port", &p.portName},       {u"Share Name", &p.shareName},
-        {u"Description", &p.comment}, {u"Location", &p.location},
-        {u"Print Processor", &p.printProcessor}, {u"Datatype", &p.datatype},
-        {u"Parameters", &p.parameters}};
-    const std::pair<const char16_t*, DWORD> dwords[] = {
-        {u"Attributes", p.attributes}, {u"Priority", p.priority},
-        {u"Default Priority", p.defaultPriority}, {u"StartTime", p.startTime},
-        {u"UntilTime", p.untilTime}, {u"Status", p.status}, {u"Owner", p.ownerUid}};
+        {u"Printer Driver", &p.driverName}, {u"Port", &p.portName},
+        {u"Share Name", &p.shareName},      {u"Description", &p.comment},
+        {u"Location", &p.location},         {u"Print Processor", &p.printProcessor},
+        {u"Datatype", &p.datatype},         {u"Parameters", &p.parameters}};
+    const std::pair<const char16_t*, DWORD> dwords[] = {{u"Attributes", p.attributes},
+                                                        {u"Priority", p.priority},
+                                                        {u"Default Priority", p.defaultPriority},
+                                                        {u"StartTime", p.startTime},
+                                                        {u"UntilTime", p.untilTime},
+                                                        {u"Status", p.status},
+                                                        {u"Owner", p.ownerUid}};
     for (const auto& [name, value] : strings) {
-        if (LSTATUS status = WriteRegString(key, name, *value); status != ERROR_SUCCESS) return status;
+        if (LSTATUS status = WriteRegString(key, name, *value); status != ERROR_SUCCESS)
+            return status;
     }
     for (const auto& [name, value] : dwords) {
-        if (LSTATUS status = WriteRegDword(key, name, value); status != ERROR_SUCCESS) return status;
+        if (LSTATUS status = WriteRegDword(key, name, value); status != ERROR_SUCCESS)
+            return status;
     }
-    if (p.devmode.empty()) return ERROR_SUCCESS;
+    if (p.devmode.empty())
+        return ERROR_SUCCESS;
     return WriteRegBinary(key, u"Default DevMode", p.devmode.data(),
                           static_cast<DWORD>(p.devmode.size()));
 }
@@ -63,13 +69,16 @@ bool IsValidPrinterName(std::u16string_view name) {
 }
 
 std::optional<PrinterRecord> LoadPrinter(std::u16string_view name) {
-    if (!IsValidPrinterName(name)) return std::nullopt;
+    if (!IsValidPrinterName(name))
+        return std::nullopt;
     const RegKey key = RegKey::Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(name));
-    if (!key) return std::nullopt;
+    if (!key)
+        return std::nullopt;
     PrinterRecord p;
     p.name = StringOr(key.get(), u"Name");
     p.driverName = StringOr(key.get(), u"Printer Driver");
-    if (p.name.empty()) return std::nullopt;  // a half-written record
+    if (p.name.empty())
+        return std::nullopt;  // a half-written record
     p.portName = StringOr(key.get(), u"Port");
     p.shareName = StringOr(key.get(), u"Share Name");
     p.comment = StringOr(key.get(), u"Description");
@@ -89,18 +98,22 @@ std::optional<PrinterRecord> LoadPrinter(std::u16string_view name) {
 }
 
 DWORD CreatePrinterRecord(const PrinterRecord& printer) {
-    if (!IsValidPrinterName(printer.name)) return ERROR_INVALID_PRINTER_NAME;
-    if (LoadPrinter(printer.name)) return ERROR_PRINTER_ALREADY_EXISTS;
+    if (!IsValidPrinterName(printer.name))
+        return ERROR_INVALID_PRINTER_NAME;
+    if (LoadPrinter(printer.name))
+        return ERROR_PRINTER_ALREADY_EXISTS;
     HKEY key = nullptr;
     LSTATUS status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, PrinterKeyPath(printer.name).c_str(), 0,
                                      nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    if (status != ERROR_SUCCESS) return status;
+    if (status != ERROR_SUCCESS)
+        return status;
     const RegKey printerKey(key);
     return static_cast<DWORD>(WritePrinter(printerKey.get(), printer));
 }
 
 DWORD DeletePrinterRecord(std::u16string_view name) {
-    if (!IsValidPrinterName(name)) return ERROR_INVALID_PRINTER_NAME;
+    if (!IsValidPrinterName(name))
+        return ERROR_INVALID_PRINTER_NAME;
     return static_cast<DWORD>(RegDeleteTreeW(HKEY_LOCAL_MACHINE, PrinterKeyPath(name).c_str()));
 }
 
@@ -109,16 +122,38 @@ RegKey OpenPrinterDataKey(std::u16string_view printerName, bool forWriting) {
                         forWriting ? KEY_ALL_ACCESS : KEY_READ);
 }
 
+std::vector<std::u16string> PrintersUsingDriver(std::u16string_view driverName) {
+    std::vector<std::u16string> names;
+    const RegKey printers = RegKey::Open(HKEY_LOCAL_MACHINE, kPrintersKey);
+    WCHAR name[kMaxPrinterName + 1];
+    for (DWORD index = 0; printers; ++index) {
+        DWORD chars = std::size(name);
+        const LSTATUS status =
+            RegEnumKeyExW(printers.get(), index, name, &chars, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        const auto printer = status == ERROR_SUCCESS ? LoadPrinter(name) : std::nullopt;
+        if (printer &&
+            _wcsicmp(printer->driverName.c_str(), std::u16string(driverName).c_str()) == 0) {
+            names.push_back(printer->name);
+        }
+    }
+    return names;
+}
+
 std::optional<DriverRecord> LoadDriver(std::u16string_view name) {
-    if (name.empty()) return std::nullopt;
+    if (name.empty())
+        return std::nullopt;
     const RegKey key = RegKey::Open(HKEY_LOCAL_MACHINE, kDriversKey + std::u16string(name));
-    if (!key) return std::nullopt;
+    if (!key)
+        return std::nullopt;
     DriverRecord driver;
     driver.name = StringOr(key.get(), u"Name");
     driver.driverFile = StringOr(key.get(), u"Driver");
     driver.dataFile = StringOr(key.get(), u"Data File");
     driver.configFile = StringOr(key.get(), u"Configuration File");
-    if (driver.name.empty()) return std::nullopt;
+    if (driver.name.empty())
+        return std::nullopt;
     return driver;
 }
 
@@ -127,7 +162,8 @@ DWORD SaveDriver(const DriverRecord& driver) {
         return ERROR_INVALID_PARAMETER;
     }
     const RegKey key = RegKey::Create(HKEY_LOCAL_MACHINE, kDriversKey + driver.name);
-    if (!key) return ERROR_CANTWRITE;
+    if (!key)
+        return ERROR_CANTWRITE;
     const std::pair<const char16_t*, const std::u16string*> values[] = {
         {u"Driver", &driver.driverFile},
         {u"Data File", &driver.dataFile},

@@ -47,6 +47,9 @@ DWORD CreatePrinterRecord(const PrinterRecord& printer);
 DWORD DeletePrinterRecord(std::u16string_view name);
 RegKey OpenPrinterDataKey(std::u16string_view printerName, bool forWriting);
 
+// The names of the printers whose driver is `driverName`.
+std::vector<std::u16string> PrintersUsingDriver(std::u16string_view driverName);
+
 std::optional<DriverRecord> LoadDriver(std::u16string_view name);
 DWORD SaveDriver(const DriverRecord& driver);
 

@@ -2,9 +2,15 @@
 
 #include "base/unicode.h"
 #include "base/win_errors.h"
+#include "spooler/despooler.h"
+#include "spooler/driver_events.h"
+#include "spooler/engine_activity.h"
 #include "spooler/info_buffer.h"
+#include "spooler/job_queue.h"
+#include "spooler/printer_access.h"
 #include "spooler/printer_handles.h"
 #include "spooler/printer_store.h"
+#include "spooler/spool_files.h"
 #include "spooler/winspool.h"
 
 using namespace platform;
@@ -12,7 +18,9 @@ using namespace platform::spooler;
 
 namespace {
 
-std::u16string Text(LPCWSTR s) { return std::u16string(WideView(s)); }
+std::u16string Text(LPCWSTR s) {
+    return std::u16string(WideView(s));
+}
 
 // The file name part of a path given to AddPrinterDriver.
 std::u16string FileName(LPCWSTR path) {
@@ -33,13 +41,30 @@ HANDLE FailHandle(DWORD error) {
 
 std::optional<PrinterRecord> PrinterOf(HANDLE handle) {
     const auto open = FindOpenPrinter(handle);
-    if (!open) return std::nullopt;
+    if (!open)
+        return std::nullopt;
     auto printer = LoadPrinter(open->printerName);
-    if (!printer) SetLastError(ERROR_INVALID_PRINTER_NAME);
+    if (!printer)
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
     return printer;
 }
 
-void FillPrinterInfo2(InfoBuffer& out, const PrinterRecord& p) {
+// What a closing handle leaves unfinished goes: its document and the jobs it added without
+// scheduling them, so that no half-written job is ever printed.
+void DropUnfinishedJobs(OpenPrinter& open) {
+    std::lock_guard lock(open.mutex);
+    if (open.document) {
+        close(open.document->fd);
+        RemoveJob(open.printerName, open.document->jobId);
+        open.document.reset();
+    }
+    for (const DWORD jobId : open.addedJobs)
+        RemoveJob(open.printerName, jobId);
+    open.addedJobs.clear();
+    NoteEngineChange();
+}
+
+void FillPrinterInfo2(InfoBuffer& out, const PrinterRecord& p, DWORD jobCount) {
     auto* info = out.Records<PRINTER_INFO_2W>(1);
     info->pPrinterName = out.String(p.name);
     info->pShareName = out.String(p.shareName);
@@ -60,6 +85,7 @@ void FillPrinterInfo2(InfoBuffer& out, const PrinterRecord& p) {
     info->StartTime = p.startTime;
     info->UntilTime = p.untilTime;
     info->Status = p.status;
+    info->cJobs = jobCount;
 }
 
 void FillDriverInfo(InfoBuffer& out, DWORD level, const DriverRecord& d) {
@@ -78,13 +104,27 @@ void FillDriverInfo(InfoBuffer& out, DWORD level, const DriverRecord& d) {
     info->pConfigFile = out.String(directory + d.configFile);
 }
 
-bool IsLocalServer(LPCWSTR server) { return server == nullptr || *server == 0; }
+bool IsLocalServer(LPCWSTR server) {
+    return server == nullptr || *server == 0;
+}
+
+// The datatype and DEVMODE (dmSize + dmDriverExtra bytes) that the handle's jobs take.
+void TakeDefaults(OpenPrinter& open, const PRINTER_DEFAULTSW& defaults) {
+    open.datatype = Text(defaults.pDatatype);
+    if (defaults.pDevMode != nullptr) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(defaults.pDevMode);
+        open.devmode.assign(bytes,
+                            bytes + defaults.pDevMode->dmSize + defaults.pDevMode->dmDriverExtra);
+    }
+}
 
 }  // namespace
 
 BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) {
-    if (!IsLocalServer(serverName)) return Fail(ERROR_INVALID_NAME);
-    if (level != 2) return Fail(ERROR_INVALID_LEVEL);
+    if (!IsLocalServer(serverName))
+        return Fail(ERROR_INVALID_NAME);
+    if (level != 2)
+        return Fail(ERROR_INVALID_LEVEL);
     const auto* info = reinterpret_cast<const DRIVER_INFO_2W*>(driverInfo);
     if (info == nullptr || info->pName == nullptr || info->pDriverPath == nullptr ||
         info->pDataFile == nullptr || info->pConfigFile == nullptr) {
@@ -94,20 +134,28 @@ BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) {
         WideView(info->pEnvironment) != kEnvironment) {
         return Fail(ERROR_INVALID_ENVIRONMENT);
     }
+    const bool replaces = LoadDriver(Text(info->pName)).has_value();
     const DWORD status = SaveDriver({Text(info->pName), FileName(info->pDriverPath),
                                      FileName(info->pDataFile), FileName(info->pConfigFile)});
-    return status == ERROR_SUCCESS ? TRUE : Fail(status);
+    if (status != ERROR_SUCCESS)
+        return Fail(status);
+    if (replaces)
+        QueueDriverUpgrade(Text(info->pName));
+    return TRUE;
 }
 
 HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) {
-    if (!IsLocalServer(serverName)) return FailHandle(ERROR_INVALID_NAME);
-    if (level != 2) return FailHandle(ERROR_INVALID_LEVEL);
+    if (!IsLocalServer(serverName))
+        return FailHandle(ERROR_INVALID_NAME);
+    if (level != 2)
+        return FailHandle(ERROR_INVALID_LEVEL);
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(printerInfo);
     if (info == nullptr || info->pPrinterName == nullptr || info->pDriverName == nullptr ||
         info->pPortName == nullptr || *info->pPortName == 0) {
         return FailHandle(ERROR_INVALID_PARAMETER);
     }
-    if (!LoadDriver(Text(info->pDriverName))) return FailHandle(ERROR_UNKNOWN_PRINTER_DRIVER);
+    if (!LoadDriver(Text(info->pDriverName)))
+        return FailHandle(ERROR_UNKNOWN_PRINTER_DRIVER);
     PrinterRecord printer;
     printer.name = Text(info->pPrinterName);
     printer.driverName = Text(info->pDriverName);
@@ -126,58 +174,87 @@ HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) {
     printer.ownerUid = static_cast<DWORD>(getuid());
     if (info->pDevMode != nullptr) {
         const auto* bytes = reinterpret_cast<const BYTE*>(info->pDevMode);
-        printer.devmode.assign(bytes, bytes + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra);
+        printer.devmode.assign(bytes,
+                               bytes + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra);
     }
     if (const DWORD status = CreatePrinterRecord(printer); status != ERROR_SUCCESS) {
         return FailHandle(status);
     }
-    return PrinterHandles().Add(std::make_shared<OpenPrinter>(OpenPrinter{printer.name, PRINTER_ALL_ACCESS}));
+    QueuePrinterInitialize(printer.name);
+    return AddPrinterHandle(printer.name, PRINTER_ALL_ACCESS);
 }
 
 BOOL DeletePrinter(HANDLE handle) {
-    const auto open = FindOpenPrinter(handle);
-    if (!open) return FALSE;
-    if (open->printerName.empty()) return Fail(ERROR_INVALID_HANDLE);
+    const auto open = FindPrinterWith(handle, PRINTER_ACCESS_ADMINISTER);
+    if (!open)
+        return FALSE;
+    const std::vector<JobRecord> jobs = LoadJobs(open->printerName);
     const DWORD status = DeletePrinterRecord(open->printerName);
-    return status == ERROR_SUCCESS ? TRUE : Fail(status);
+    if (status != ERROR_SUCCESS)
+        return Fail(status);
+    for (const JobRecord& job : jobs)
+        DeleteSpoolFile(job.id);
+    NoteEngineChange();
+    return TRUE;
 }
 
 BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSW defaults) {
-    if (handle == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (handle == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
     *handle = nullptr;
-    DWORD access = defaults != nullptr ? defaults->DesiredAccess : 0;
+    const DWORD requested = defaults != nullptr ? defaults->DesiredAccess : 0;
     if (IsLocalServer(printerName)) {
-        *handle = PrinterHandles().Add(std::make_shared<OpenPrinter>(OpenPrinter{u"", access}));
+        const auto access = GrantServerAccess(requested, CallerAdministersServer());
+        if (!access)
+            return Fail(ERROR_ACCESS_DENIED);
+        *handle = AddPrinterHandle(u"", *access);
         return TRUE;
     }
     const auto printer = LoadPrinter(WideView(printerName));
-    if (!printer) return Fail(ERROR_INVALID_PRINTER_NAME);
-    if (access == 0) access = PRINTER_ACCESS_USE;
-    *handle = PrinterHandles().Add(std::make_shared<OpenPrinter>(OpenPrinter{printer->name, access}));
+    if (!printer)
+        return Fail(ERROR_INVALID_PRINTER_NAME);
+    const auto access = GrantPrinterAccess(requested, CallerAdministersPrinter(printer->ownerUid));
+    if (!access)
+        return Fail(ERROR_ACCESS_DENIED);
+    *handle = AddPrinterHandle(printer->name, *access);
+    if (defaults != nullptr)
+        TakeDefaults(*PrinterHandles().Find(*handle), *defaults);
+    LookAtQueue(printer->name);
     return TRUE;
 }
 
 BOOL ClosePrinter(HANDLE handle) {
-    return PrinterHandles().Remove(handle) ? TRUE : Fail(ERROR_INVALID_HANDLE);
+    const auto open = PrinterHandles().Remove(handle);
+    if (!open)
+        return Fail(ERROR_INVALID_HANDLE);
+    DropUnfinishedJobs(*open);
+    return TRUE;
 }
 
 BOOL GetPrinterW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
     const auto printer = PrinterOf(handle);
-    if (!printer) return FALSE;
-    if (level != 2) return Fail(ERROR_INVALID_LEVEL);
-    return PackInfo(buffer, size, needed, [&](InfoBuffer& out) { FillPrinterInfo2(out, *printer); });
+    if (!printer)
+        return FALSE;
+    if (level != 2)
+        return Fail(ERROR_INVALID_LEVEL);
+    const auto jobCount = static_cast<DWORD>(ReviewedJobs(printer->name).size());
+    return PackInfo(buffer, size, needed,
+                    [&](InfoBuffer& out) { FillPrinterInfo2(out, *printer, jobCount); });
 }
 
 BOOL GetPrinterDriverW(HANDLE handle, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD size,
                        LPDWORD needed) {
     const auto printer = PrinterOf(handle);
-    if (!printer) return FALSE;
-    if (level != 1 && level != 2) return Fail(ERROR_INVALID_LEVEL);
+    if (!printer)
+        return FALSE;
+    if (level != 1 && level != 2)
+        return Fail(ERROR_INVALID_LEVEL);
     if (environment != nullptr && *environment != 0 && WideView(environment) != kEnvironment) {
         return Fail(ERROR_INVALID_ENVIRONMENT);
     }
     const auto driver = LoadDriver(printer->driverName);
-    if (!driver) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+    if (!driver)
+        return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
     return PackInfo(buffer, size, needed,
                     [&](InfoBuffer& out) { FillDriverInfo(out, level, *driver); });
 }

@@ -2,10 +2,14 @@
 
 #include <winspool.h>
 
+#include "driver_files.h"
+#include "spooler/despooler.h"
+
 namespace tools {
 
 BOOL InstallPrinter(const std::u16string& printerName, const std::u16string& driverName,
                     const std::u16string& portName) {
+    if (!InstallDriverFiles()) return FALSE;
     std::u16string name = driverName;
     std::u16string graphics = u"cvau.dll";
     std::u16string userInterface = u"cvaui.dll";
@@ -27,6 +31,10 @@ BOOL InstallPrinter(const std::u16string& printerName, const std::u16string& dri
     if (handle == nullptr) return FALSE;
     ClosePrinter(handle);
     return TRUE;
+}
+
+BOOL WaitForSpooler(const std::u16string& printerName, DWORD timeoutMs) {
+    return platform::spooler::WaitForSpoolerIdle(printerName, timeoutMs) ? TRUE : FALSE;
 }
 
 }  // namespace tools

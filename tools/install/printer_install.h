@@ -8,8 +8,13 @@
 
 namespace tools {
 
-// Adds the driver (once) and the printer; FALSE with the last error when the spooler refuses.
+// Copies the driver files (InstallDriverFiles), adds the driver (once) and the printer;
+// FALSE with the last error when a file cannot be copied or the spooler refuses.
 BOOL InstallPrinter(const std::u16string& printerName, const std::u16string& driverName,
                     const std::u16string& portName);
+
+// Waits until the spooler has delivered the printer's driver events and sent its jobs, at
+// most `timeoutMs` on the layer's clock; FALSE on time-out. An installer calls it before it ends.
+BOOL WaitForSpooler(const std::u16string& printerName, DWORD timeoutMs);
 
 }  // namespace tools

@@ -13,7 +13,9 @@ namespace {
 class Spooler : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::UseVirtualClock({2024, 5, 3, 17, 9, 30, 0, 0});  // for the driver's wait
         ASSERT_TRUE(tools::InstallPrinter(u"Card Printer", u"Corvanta Baltrem (V2)", u"FILE:"));
+        ASSERT_TRUE(tools::WaitForSpooler(u"Card Printer", 60000));
     }
 
     HANDLE Open(const char16_t* name, DWORD access = PRINTER_ACCESS_USE) {
@@ -39,7 +41,8 @@ protected:
 
 TEST_F(Spooler, ReportsThePrinterAndItsDriver) {
     HANDLE printer = Open(u"CARD printer");
-    const auto info2 = Sized([&](BYTE* b, DWORD s, DWORD* n) { return GetPrinterW(printer, 2, b, s, n); });
+    const auto info2 =
+        Sized([&](BYTE* b, DWORD s, DWORD* n) { return GetPrinterW(printer, 2, b, s, n); });
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(info2.data());
     EXPECT_EQ(std::u16string(info->pPrinterName), u"Card Printer");
     EXPECT_EQ(std::u16string(info->pDriverName), u"Corvanta Baltrem (V2)");
@@ -101,9 +104,12 @@ TEST_F(Spooler, PrinterDataKeepsTypeAndBytes) {
     std::u16string pagesName = u"iPagesInDoc";
     std::u16string docName = u"DocumentName";
     std::u16string doc = u"Badges";
-    ASSERT_EQ(SetPrinterDataW(printer, pagesName.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&pages), 4), 0u);
+    ASSERT_EQ(
+        SetPrinterDataW(printer, pagesName.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&pages), 4),
+        0u);
     ASSERT_EQ(SetPrinterDataW(printer, docName.data(), REG_SZ, reinterpret_cast<LPBYTE>(doc.data()),
-                              static_cast<DWORD>(doc.size() * 2)), 0u);  // no terminator
+                              static_cast<DWORD>(doc.size() * 2)),
+              0u);  // no terminator
 
     HANDLE reader = Open(u"Card Printer");
     DWORD type = 0;
@@ -112,21 +118,28 @@ TEST_F(Spooler, PrinterDataKeepsTypeAndBytes) {
               static_cast<DWORD>(ERROR_MORE_DATA));
     EXPECT_EQ(needed, 12u);
     WCHAR text[8] = {};
-    EXPECT_EQ(GetPrinterDataW(reader, docName.data(), &type, reinterpret_cast<LPBYTE>(text), 4, &needed),
-              static_cast<DWORD>(ERROR_MORE_DATA));
-    EXPECT_EQ(GetPrinterDataW(reader, docName.data(), &type, reinterpret_cast<LPBYTE>(text), 16, &needed), 0u);
+    EXPECT_EQ(
+        GetPrinterDataW(reader, docName.data(), &type, reinterpret_cast<LPBYTE>(text), 4, &needed),
+        static_cast<DWORD>(ERROR_MORE_DATA));
+    EXPECT_EQ(
+        GetPrinterDataW(reader, docName.data(), &type, reinterpret_cast<LPBYTE>(text), 16, &needed),
+        0u);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(std::u16string(text), u"Badges");
 
     DWORD value = 0;
-    EXPECT_EQ(GetPrinterDataW(reader, pagesName.data(), &type, reinterpret_cast<LPBYTE>(&value), 4, &needed), 0u);
+    EXPECT_EQ(GetPrinterDataW(reader, pagesName.data(), &type, reinterpret_cast<LPBYTE>(&value), 4,
+                              &needed),
+              0u);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(value, 5u);
     std::u16string missing = u"Missing";
-    EXPECT_EQ(GetPrinterDataW(reader, missing.data(), &type, reinterpret_cast<LPBYTE>(&value), 4, &needed),
+    EXPECT_EQ(GetPrinterDataW(reader, missing.data(), &type, reinterpret_cast<LPBYTE>(&value), 4,
+                              &needed),
               static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(DeletePrinterDataW(printer, pagesName.data()), 0u);
-    EXPECT_EQ(GetPrinterDataW(reader, pagesName.data(), &type, reinterpret_cast<LPBYTE>(&value), 4, &needed),
+    EXPECT_EQ(GetPrinterDataW(reader, pagesName.data(), &type, reinterpret_cast<LPBYTE>(&value), 4,
+                              &needed),
               static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     ClosePrinter(reader);
     ClosePrinter(printer);

@@ -1,0 +1,152 @@
+#include "spooler/despooler.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/wide_string.h"
+#include "spooler/engine_activity.h"
+#include "spooler/job_queue.h"
+#include "spooler/job_sender.h"
+#include "spooler/queue_lock.h"
+#include "spooler/winspool.h"
+
+namespace platform::spooler {
+namespace {
+
+struct FoldedLess {
+    bool operator()(const std::u16string& a, const std::u16string& b) const {
+        return _wcsicmp(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+struct PrinterRun {
+    std::thread thread;
+    bool running = false;
+    bool again = false;  // asked to look at the queue once more before ending
+};
+
+struct Despooler {
+    std::mutex mutex;
+    std::map<std::u16string, PrinterRun, FoldedLess> runs;
+    std::atomic<bool> stopping = false;
+};
+
+void StopAtExit();
+
+// Never destroyed: at exit, StopAtExit ends the threads first. The clock that the threads use
+// is made before, so that it is destroyed after.
+Despooler& TheDespooler() {
+    static Despooler* despooler = [] {
+        GetTickCount64();
+        NotifyClockWaiters();
+        std::atexit(StopAtExit);
+        return new Despooler;
+    }();
+    return *despooler;
+}
+
+void StopAtExit() {
+    Despooler& despooler = TheDespooler();
+    despooler.stopping = true;
+    EndEngineSleeps();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(despooler.mutex);
+        for (auto& [name, run] : despooler.runs) {
+            if (run.thread.joinable())
+                threads.push_back(std::move(run.thread));
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// Jobs that a despooler which ended (or died) left printing go back into the queue.
+void RecoverInterruptedJobs(const std::u16string& printer) {
+    for (const JobRecord& job : LoadJobs(printer)) {
+        if (job.status & JOB_STATUS_DELETING) {
+            RemoveJob(printer, job.id);
+        } else if (job.status & JOB_STATUS_PRINTING) {
+            ChangeJob(printer, job.id, [](JobRecord& record) -> DWORD {
+                record.status &= ~(JOB_STATUS_PRINTING | JOB_STATUS_RESTART);
+                return ERROR_SUCCESS;
+            });
+        }
+    }
+}
+
+void SendQueue(const std::u16string& printerName, const std::atomic<bool>& stopping) {
+    RecoverInterruptedJobs(printerName);
+    std::unique_ptr<MonitorPort> port;
+    while (!stopping) {
+        const auto printer = LoadPrinter(printerName);
+        const auto next = printer ? NextJobToSend(ReviewedJobs(printerName)) : std::nullopt;
+        if (!next)
+            break;
+        SendJob(*printer, next->id, port, stopping);
+    }
+}
+
+bool HasJobLeftToSend(const std::u16string& printerName) {
+    for (const JobRecord& job : ReviewedJobs(printerName)) {
+        if (IsLeftToSend(job))
+            return true;
+    }
+    return false;
+}
+
+void DespoolPrinter(const std::u16string& printerName, EngineWork) {
+    Despooler& despooler = TheDespooler();
+    for (;;) {
+        bool sent = false;
+        if (auto lock = QueueLock::TryAcquire(printerName)) {
+            SendQueue(printerName, despooler.stopping);
+            sent = true;
+        }
+        // Jobs finished while the lock was being released are this thread's to send.
+        const bool workLeft = sent && !despooler.stopping && HasJobLeftToSend(printerName);
+        std::lock_guard lock(despooler.mutex);
+        PrinterRun& run = despooler.runs[printerName];
+        if (despooler.stopping || (!workLeft && !run.again)) {
+            run.running = false;
+            return;
+        }
+        run.again = false;
+    }
+}
+
+}  // namespace
+
+void StartDespooling(const std::u16string& printerName) {
+    Despooler& despooler = TheDespooler();
+    std::lock_guard lock(despooler.mutex);
+    if (despooler.stopping)
+        return;
+    PrinterRun& run = despooler.runs[printerName];
+    if (run.running) {
+        run.again = true;
+        return;
+    }
+    if (run.thread.joinable())
+        run.thread.join();  // a thread that has ended
+    run.running = true;
+    run.thread = std::thread(DespoolPrinter, printerName, EngineWork());
+}
+
+bool LookAtQueue(const std::u16string& printerName) {
+    if (!HasJobLeftToSend(printerName))
+        return true;
+    StartDespooling(printerName);
+    return false;
+}
+
+bool WaitForSpoolerIdle(const std::u16string& printerName, DWORD timeoutMs) {
+    return WaitForEngine([&] { return LookAtQueue(printerName); }, timeoutMs);
+}
+
+}  // namespace platform::spooler

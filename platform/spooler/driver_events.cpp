@@ -1,0 +1,126 @@
+#include "spooler/driver_events.h"
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "modules/library_loader.h"
+#include "spooler/engine_activity.h"
+#include "spooler/printer_events.h"
+#include "spooler/printer_store.h"
+#include "spooler/winspool.h"
+
+namespace platform::spooler {
+namespace {
+
+using Event = std::function<void()>;
+
+// One thread at a time delivers the queued events; it ends when the queue is empty. At exit
+// the event being delivered is finished and the others are dropped, as the engine ends with
+// its process: an installer waits for them with WaitForSpoolerIdle.
+struct EventQueue {
+    std::mutex mutex;
+    std::deque<Event> events;
+    bool delivering = false;
+    bool exiting = false;
+    std::thread thread;
+};
+
+void FinishAtExit();
+
+// Never destroyed; made after the registry's tables, so that FinishAtExit runs before they go.
+EventQueue& Events() {
+    static EventQueue* queue = [] {
+        std::atexit(FinishAtExit);
+        return new EventQueue;
+    }();
+    return *queue;
+}
+
+void FinishAtExit() {
+    std::thread thread;
+    {
+        std::lock_guard lock(Events().mutex);
+        Events().exiting = true;
+        Events().events.clear();
+        thread = std::move(Events().thread);
+    }
+    if (thread.joinable())
+        thread.join();
+}
+
+void Deliver(EngineWork) {
+    for (;;) {
+        Event event;
+        {
+            std::lock_guard lock(Events().mutex);
+            if (Events().events.empty()) {
+                Events().delivering = false;
+                return;
+            }
+            event = std::move(Events().events.front());
+            Events().events.pop_front();
+        }
+        event();
+    }
+}
+
+void Queue(Event event) {
+    std::lock_guard lock(Events().mutex);
+    if (Events().exiting)
+        return;
+    Events().events.push_back(std::move(event));
+    if (Events().delivering)
+        return;
+    if (Events().thread.joinable())
+        Events().thread.join();  // a thread that has ended
+    Events().delivering = true;
+    Events().thread = std::thread(Deliver, EngineWork());
+}
+
+// Calls an export of the printer's configuration module, if it has one.
+template <typename Function, typename Call>
+void CallConfigModule(const std::u16string& printerName, const char* exportName, Call call) {
+    const auto printer = LoadPrinter(printerName);
+    const auto driver = printer ? LoadDriver(printer->driverName) : std::nullopt;
+    if (!driver)
+        return;
+    const std::u16string path = DriverDirectory() + u"\\" + driver->configFile;
+    const HMODULE module = LoadLibraryW(path.c_str());
+    if (module == nullptr)
+        return;
+    if (const FARPROC function = GetProcAddress(module, exportName)) {
+        call(reinterpret_cast<Function>(function));
+    }
+    FreeLibrary(module);
+}
+
+}  // namespace
+
+void QueuePrinterInitialize(const std::u16string& printerName) {
+    Queue([printerName] {
+        CallConfigModule<DrvPrinterEventFunction>(
+            printerName, "DrvPrinterEvent", [&](DrvPrinterEventFunction event) {
+                std::u16string name = printerName;
+                event(name.data(), PRINTER_EVENT_INITIALIZE, 0, 0);
+            });
+    });
+}
+
+void QueueDriverUpgrade(const std::u16string& driverName) {
+    for (const std::u16string& printerName : PrintersUsingDriver(driverName)) {
+        Queue([printerName] {
+            CallConfigModule<DrvUpgradePrinterFunction>(
+                printerName, "DrvUpgradePrinter", [&](DrvUpgradePrinterFunction upgrade) {
+                    std::u16string name = printerName;
+                    std::u16string oldDirectory = DriverDirectory();
+                    DRIVER_UPGRADE_INFO_1 info{name.data(), oldDirectory.data()};
+                    upgrade(1, reinterpret_cast<LPBYTE>(&info));
+                });
+        });
+    }
+}
+
+}  // namespace platform::spooler

@@ -1,0 +1,16 @@
+// Driver events, delivered as the system's spooler does: on a spooler thread, one after the
+// other, through the printer driver's configuration module. A missing module or export is no
+// error. WaitForSpoolerIdle waits for events still to be delivered.
+#pragma once
+
+#include <string>
+
+namespace platform::spooler {
+
+// DrvPrinterEvent(printer, PRINTER_EVENT_INITIALIZE, 0, 0), after AddPrinter created it.
+void QueuePrinterInitialize(const std::u16string& printerName);
+// DrvUpgradePrinter(1, {printer, old driver directory}) for every printer using the driver,
+// after AddPrinterDriver replaced it.
+void QueueDriverUpgrade(const std::u16string& driverName);
+
+}  // namespace platform::spooler

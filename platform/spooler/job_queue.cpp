@@ -1,0 +1,41 @@
+#include "spooler/job_queue.h"
+
+#include "spooler/spool_files.h"
+#include "spooler/winspool.h"
+
+namespace platform::spooler {
+
+std::vector<JobRecord> ReviewedJobs(const std::u16string& printer) {
+    std::vector<JobRecord> jobs = LoadJobs(printer);
+    std::erase_if(jobs, [&](const JobRecord& job) {
+        if (!(job.status & JOB_STATUS_SPOOLING) || IsRunning(job.writer))
+            return false;
+        RemoveJob(printer, job.id);
+        return true;
+    });
+    return jobs;
+}
+
+bool IsLeftToSend(const JobRecord& job) {
+    constexpr DWORD kNotToSend =
+        JOB_STATUS_SPOOLING | JOB_STATUS_PAUSED | JOB_STATUS_PRINTED | JOB_STATUS_DELETING;
+    return (job.status & kNotToSend) == 0;
+}
+
+std::optional<JobRecord> NextJobToSend(const std::vector<JobRecord>& jobs) {
+    const JobRecord* next = nullptr;
+    for (const JobRecord& job : jobs) {
+        if (!IsLeftToSend(job) || (job.status & JOB_STATUS_PRINTING))
+            continue;
+        if (next == nullptr || job.priority > next->priority)
+            next = &job;
+    }
+    return next != nullptr ? std::optional(*next) : std::nullopt;
+}
+
+void RemoveJob(const std::u16string& printer, DWORD jobId) {
+    RemoveJobRecord(printer, jobId);
+    DeleteSpoolFile(jobId);
+}
+
+}  // namespace platform::spooler

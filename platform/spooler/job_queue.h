@@ -1,0 +1,23 @@
+// The rules of a printer's queue: which jobs are left to send and which comes next. Looking
+// at a queue removes the jobs whose spooling process ended before they were complete.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "spooler/job_store.h"
+
+namespace platform::spooler {
+
+// The printer's jobs in queue order, without those a dead process left half spooled (their
+// records and spool files are removed).
+std::vector<JobRecord> ReviewedJobs(const std::u16string& printer);
+// Complete, not paused, not printed and not being deleted: the despooler has work with it.
+bool IsLeftToSend(const JobRecord& job);
+// The next job to send: the highest priority first, then queue order; printing jobs excluded.
+std::optional<JobRecord> NextJobToSend(const std::vector<JobRecord>& jobs);
+// Removes a job's record and spool file.
+void RemoveJob(const std::u16string& printer, DWORD jobId);
+
+}  // namespace platform::spooler

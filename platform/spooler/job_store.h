@@ -1,0 +1,56 @@
+// Print jobs, kept in the registry under their printer ("Printers\<name>\Jobs\<id>"). Each
+// call is one registry transaction, so a job record is always whole and two processes never
+// change one at the same time. Job ids are unique on the machine.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/win_types.h"
+#include "spooler/writer_process.h"
+
+namespace platform::spooler {
+
+struct JobRecord {
+    DWORD id = 0;
+    std::u16string document;
+    std::u16string datatype;
+    std::u16string outputFile;
+    std::u16string statusText;
+    std::u16string notifyName;
+    std::u16string parameters;
+    std::u16string userName;
+    std::u16string machineName;
+    DWORD ownerUid = 0;
+    DWORD status = 0;  // JOB_STATUS_*
+    DWORD priority = 1;
+    DWORD order = 0;  // the queue runs in ascending order
+    DWORD totalPages = 0;
+    DWORD pagesPrinted = 0;
+    SYSTEMTIME submitted{};  // UTC
+    WriterProcess writer;    // while JOB_STATUS_SPOOLING
+    std::vector<BYTE> devmode;
+};
+
+// Gives the job the next id, puts it at the end of the queue and stores it.
+DWORD AddJobRecord(std::u16string_view printer, JobRecord& job);
+std::optional<JobRecord> LoadJob(std::u16string_view printer, DWORD id);
+// The printer's jobs in queue order.
+std::vector<JobRecord> LoadJobs(std::u16string_view printer);
+
+// Changes a job in one transaction: `change` returns ERROR_SUCCESS to store the job, anything
+// else to leave it as it was and fail with that error. A missing job: ERROR_INVALID_PARAMETER.
+using JobChange = std::function<DWORD(JobRecord&)>;
+DWORD ChangeJob(std::u16string_view printer, DWORD id, const JobChange& change);
+
+enum class Removal { Removed, Marked, Missing };
+// Removes the job, or only marks it JOB_STATUS_DELETING when it is being printed (the
+// despooler then removes it). Spool files are the caller's.
+Removal RemoveOrMarkJob(std::u16string_view printer, DWORD id);
+bool RemoveJobRecord(std::u16string_view printer, DWORD id);
+// Moves the job to a queue position (from 1); ERROR_INVALID_PARAMETER beyond the queue.
+DWORD MoveJob(std::u16string_view printer, DWORD id, DWORD position);
+
+}  // namespace platform::spooler

@@ -1,0 +1,149 @@
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "spooler/despooler.h"
+#include "spooler_fixture.h"
+
+namespace {
+
+using namespace spooler_test;
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+
+// Runs `checks` in a child process acting as another user, for real: the child gives up root
+// for the other user's ids. The result is the number of the first check that failed, 0 when
+// all held.
+int RunAsOtherUser(const std::vector<std::function<bool()>>& checks) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)
+            _exit(100);
+        for (size_t i = 0; i < checks.size(); ++i) {
+            if (!checks[i]())
+                _exit(static_cast<int>(i + 1));
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+bool Opens(const char16_t* name, DWORD access, DWORD expectedError) {
+    std::u16string text = name;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+    HANDLE printer = nullptr;
+    const BOOL opened = OpenPrinterW(text.empty() ? nullptr : text.data(), &printer, &defaults);
+    if (opened)
+        ClosePrinter(printer);
+    return expectedError == 0 ? opened == TRUE : (!opened && GetLastError() == expectedError);
+}
+
+DWORD SetData(HANDLE printer, DWORD value) {
+    std::u16string name = u"FWCheckDate";
+    return SetPrinterDataW(printer, name.data(), REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4);
+}
+
+DWORD StartJob(HANDLE printer) {
+    std::u16string document = u"Card";
+    DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+    return StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+}
+
+class AccessRights : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (getuid() != 0)
+            GTEST_SKIP() << "acting as another user needs root";
+        UseVirtualTime();
+        InstallPrinter(u"Root Printer", u"FILE:");
+        ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(u"Root Printer", 60000));
+        for (const char16_t* directory :
+             {u"C:\\", u"C:\\Windows", u"C:\\Windows\\system32", u"C:\\Windows\\system32\\spool",
+              u"C:\\Windows\\system32\\spool\\PRINTERS"}) {
+            CreateDirectoryW(directory, nullptr);
+        }
+        // The other user shares this machine's root: its files are open to every user.
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(testing_support::TestRoot())) {
+            chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
+        }
+        chmod(testing_support::TestRoot().c_str(), 0777);
+    }
+};
+
+TEST_F(AccessRights, AnotherUserUsesThePrinterButDoesNotAdministerIt) {
+    const int failed = RunAsOtherUser({
+        [] { return Opens(u"Root Printer", 0, 0); },
+        [] { return Opens(u"Root Printer", PRINTER_ACCESS_USE, 0); },
+        [] { return Opens(u"Root Printer", GENERIC_READ, 0); },
+        [] { return Opens(u"Root Printer", PRINTER_ACCESS_ADMINISTER, ERROR_ACCESS_DENIED); },
+        [] { return Opens(u"Root Printer", PRINTER_ALL_ACCESS, ERROR_ACCESS_DENIED); },
+        [] { return Opens(u"Root Printer", GENERIC_ALL, ERROR_ACCESS_DENIED); },
+        [] { return Opens(u"", SERVER_ALL_ACCESS, ERROR_ACCESS_DENIED); },
+        [] { return Opens(u"", 0, 0); },
+        [] {
+            HANDLE printer = OpenPrinter(u"Root Printer");
+            std::u16string name = u"FWCheckDate";
+            DWORD type = 0, value = 0, needed = 0;
+            const bool refused = SetData(printer, 7) == ERROR_ACCESS_DENIED &&
+                                 DeletePrinterDataW(printer, name.data()) == ERROR_ACCESS_DENIED &&
+                                 !DeletePrinter(printer) && GetLastError() == ERROR_ACCESS_DENIED;
+            const bool reads =
+                GetPrinterDataW(printer, name.data(), &type, reinterpret_cast<LPBYTE>(&value), 4,
+                                &needed) == ERROR_FILE_NOT_FOUND;
+            ClosePrinter(printer);
+            return refused && reads;
+        },
+        [] {
+            HANDLE printer = OpenPrinter(u"Root Printer");
+            std::u16string form = u"Card";
+            FORM_INFO_1W info{FORM_USER, form.data(), {1000, 1000}, {0, 0, 1000, 1000}};
+            const bool refused = !AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&info)) &&
+                                 GetLastError() == ERROR_ACCESS_DENIED;
+            ClosePrinter(printer);
+            return refused;
+        },
+    });
+    EXPECT_EQ(failed, 0) << "check " << failed << " failed";
+}
+
+TEST_F(AccessRights, OwnerAndRootAdministerAndUsersControlTheirOwnJobs) {
+    HANDLE rootPrinter = OpenPrinter(u"Root Printer");
+    const DWORD rootJob = StartJob(rootPrinter);
+    ASSERT_NE(rootJob, 0u);
+    const int failed = RunAsOtherUser({
+        [] {  // the user who installs a printer administers it
+            InstallPrinter(u"User Printer", u"FILE:");
+            return !::testing::Test::HasFailure() && Opens(u"User Printer", PRINTER_ALL_ACCESS, 0);
+        },
+        [rootJob] {  // another user's job is out of reach
+            HANDLE printer = OpenPrinter(u"Root Printer");
+            const bool refused = !SetJobW(printer, rootJob, 0, nullptr, JOB_CONTROL_PAUSE) &&
+                                 GetLastError() == ERROR_ACCESS_DENIED &&
+                                 !SetJobW(printer, rootJob, 0, nullptr, JOB_CONTROL_DELETE);
+            ClosePrinter(printer);
+            return refused;
+        },
+        [] {  // its own job is the user's to control
+            HANDLE printer = OpenPrinter(u"Root Printer");
+            const DWORD own = StartJob(printer);
+            const bool controlled =
+                own != 0 && SetJobW(printer, own, 0, nullptr, JOB_CONTROL_PAUSE) &&
+                SetJobW(printer, own, 0, nullptr, JOB_CONTROL_RESUME) && AbortPrinter(printer);
+            ClosePrinter(printer);
+            return controlled;
+        },
+    });
+    EXPECT_EQ(failed, 0) << "check " << failed << " failed";
+
+    HANDLE userPrinter = OpenPrinter(u"User Printer", PRINTER_ALL_ACCESS);  // root administers
+    EXPECT_EQ(SetData(userPrinter, 0xFFFF), 0u);
+    ClosePrinter(userPrinter);
+    ClosePrinter(rootPrinter);
+}
+
+}  // namespace

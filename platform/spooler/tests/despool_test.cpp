@@ -1,0 +1,224 @@
+#include <algorithm>
+#include <mutex>
+
+#include "spooler/despooler.h"
+#include "spooler/job_sender.h"
+#include "spooler/port_monitors.h"
+#include "spooler_fixture.h"
+
+namespace {
+
+using namespace spooler_test;
+using platform::spooler::WaitForSpoolerIdle;
+
+// A port monitor with the system's classic table whose port takes at most `pieceLimit` bytes
+// per WritePort and fails the calls it is told to, recording what the spooler does.
+struct ScriptedPort {
+    std::mutex mutex;
+    DWORD pieceLimit = 0xFFFFFFFF;
+    int failFromCall = -1;  // WritePort calls from this one on fail...
+    int failCount = 0;      // ...this many times (-1: always)
+    int writeCalls = 0;
+    std::string received;
+    std::u16string printerName;
+    std::u16string documentName;
+    DWORD jobId = 0;
+    int startDocs = 0;
+    int endDocs = 0;
+    ULONGLONG failedAt = 0;
+    ULONGLONG retriedAfter = 0;
+};
+ScriptedPort script;
+
+BOOL WINAPI OpenPort(LPWSTR, PHANDLE handle) {
+    *handle = &script;
+    return TRUE;
+}
+
+BOOL WINAPI StartDocPort(HANDLE, LPWSTR printerName, DWORD jobId, DWORD level, LPBYTE docInfo) {
+    std::lock_guard lock(script.mutex);
+    const auto* doc = reinterpret_cast<const DOC_INFO_1W*>(docInfo);
+    script.printerName = printerName;
+    script.documentName = doc->pDocName;
+    script.jobId = jobId;
+    script.received.clear();
+    ++script.startDocs;
+    return level == 1;
+}
+
+BOOL WINAPI WritePort(HANDLE, LPBYTE buffer, DWORD size, LPDWORD written) {
+    std::lock_guard lock(script.mutex);
+    const int call = script.writeCalls++;
+    const bool failing = script.failFromCall >= 0 && call >= script.failFromCall &&
+                         (script.failCount < 0 || call < script.failFromCall + script.failCount);
+    if (failing) {
+        script.failedAt = GetTickCount64();
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    if (script.failedAt != 0 && script.retriedAfter == 0) {
+        script.retriedAfter = GetTickCount64() - script.failedAt;
+    }
+    *written = std::min(size, script.pieceLimit);
+    script.received.append(reinterpret_cast<const char*>(buffer), *written);
+    return TRUE;
+}
+
+BOOL WINAPI ReadPort(HANDLE, LPBYTE, DWORD, LPDWORD) {
+    return FALSE;
+}
+
+BOOL WINAPI EndDocPort(HANDLE) {
+    std::lock_guard lock(script.mutex);
+    ++script.endDocs;
+    return TRUE;
+}
+
+BOOL WINAPI ClosePort(HANDLE) {
+    return TRUE;
+}
+
+MONITOREX ScriptedMonitor() {
+    MONITOREX monitor{sizeof(MONITOR), {}};
+    monitor.Monitor.pfnOpenPort = OpenPort;
+    monitor.Monitor.pfnStartDocPort = StartDocPort;
+    monitor.Monitor.pfnWritePort = WritePort;
+    monitor.Monitor.pfnReadPort = ReadPort;
+    monitor.Monitor.pfnEndDocPort = EndDocPort;
+    monitor.Monitor.pfnClosePort = ClosePort;
+    return monitor;
+}
+
+class Despooling : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseVirtualTime();
+        ASSERT_EQ(platform::spooler::AddPortMonitor(u"Scripted Port", ScriptedMonitor()), 0u);
+        ASSERT_EQ(platform::spooler::AddMonitorPort(u"Scripted Port", u"SCRIPT1:"), 0u);
+    }
+
+    static DWORD Print(const char16_t* printer, const char16_t* document, const std::string& bytes,
+                       const char16_t* outputFile = nullptr) {
+        HANDLE handle = OpenPrinter(printer);
+        std::u16string name = document;
+        std::u16string output = outputFile != nullptr ? outputFile : u"";
+        DOC_INFO_1W doc{name.data(), outputFile != nullptr ? output.data() : nullptr, nullptr};
+        const DWORD jobId = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
+        DWORD written = 0;
+        EXPECT_TRUE(WritePrinter(handle, const_cast<char*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size()), &written));
+        EXPECT_TRUE(EndDocPrinter(handle));
+        ClosePrinter(handle);
+        return jobId;
+    }
+
+    static DWORD JobStatus(const char16_t* printer, DWORD jobId) {
+        HANDLE handle = OpenPrinter(printer);
+        std::vector<BYTE> block(4096);
+        DWORD needed = 0;
+        const BOOL found = GetJobW(handle, jobId, 1, block.data(), 4096, &needed);
+        ClosePrinter(handle);
+        return found ? reinterpret_cast<JOB_INFO_1W*>(block.data())->Status : 0xFFFFFFFF;
+    }
+};
+
+std::string Pattern(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    return bytes;
+}
+
+TEST_F(Despooling, ShortAndFailingWritesAreRepeatedUntilTheWholeJobIsSent) {
+    InstallPrinter(u"Card Printer", u"SCRIPT1:");
+    script.pieceLimit = 40000;
+    script.failFromCall = 3;
+    script.failCount = 2;
+    const std::string job = Pattern(300000);  // more than one piece of the spool file
+    const DWORD jobId = Print(u"Card Printer", u"Badges : 2/3", job);
+
+    ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
+    EXPECT_EQ(script.received.size(), job.size());
+    EXPECT_TRUE(script.received == job);
+    EXPECT_EQ(script.startDocs, 1);
+    EXPECT_EQ(script.endDocs, 1);
+    EXPECT_EQ(script.jobId, jobId);
+    EXPECT_EQ(script.documentName, u"Badges : 2/3");
+    EXPECT_EQ(script.printerName, u"Card Printer");
+    // Each failed call waited for the retry delay on the (virtual) clock.
+    EXPECT_GE(script.retriedAfter, platform::spooler::kPortRetryDelayMs);
+    EXPECT_EQ(JobStatus(u"Card Printer", jobId), 0xFFFFFFFFu);  // removed once sent
+}
+
+TEST_F(Despooling, JobInErrorShowsItAndStopsWhenDeleted) {
+    InstallPrinter(u"Card Printer", u"SCRIPT1:");
+    script.failFromCall = 0;
+    script.failCount = -1;
+    const DWORD jobId = Print(u"Card Printer", u"Stuck", "never gets through");
+
+    EXPECT_FALSE(WaitForSpoolerIdle(u"Card Printer", 30000));
+    EXPECT_EQ(JobStatus(u"Card Printer", jobId),
+              static_cast<DWORD>(JOB_STATUS_PRINTING | JOB_STATUS_ERROR));
+    EXPECT_GE(script.writeCalls, 5);  // retried every few seconds of the half minute
+
+    HANDLE printer = OpenPrinter(u"Card Printer");
+    ASSERT_TRUE(SetJobW(printer, jobId, 0, nullptr, JOB_CONTROL_DELETE));
+    ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
+    EXPECT_EQ(JobStatus(u"Card Printer", jobId), 0xFFFFFFFFu);
+    EXPECT_EQ(script.endDocs, 1);
+    ClosePrinter(printer);
+}
+
+TEST_F(Despooling, KeptJobsShowAsPrintedAndCanBeSentAgain) {
+    InstallPrinter(u"Card Printer", u"SCRIPT1:", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
+    const DWORD jobId = Print(u"Card Printer", u"Kept", "card bytes");
+    ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
+    EXPECT_EQ(JobStatus(u"Card Printer", jobId), static_cast<DWORD>(JOB_STATUS_PRINTED));
+
+    HANDLE printer = OpenPrinter(u"Card Printer");
+    ASSERT_TRUE(SetJobW(printer, jobId, 0, nullptr, JOB_CONTROL_RESTART));
+    ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
+    EXPECT_EQ(script.startDocs, 2);
+    EXPECT_EQ(script.received, "card bytes");
+    EXPECT_EQ(JobStatus(u"Card Printer", jobId), static_cast<DWORD>(JOB_STATUS_PRINTED));
+    ClosePrinter(printer);
+}
+
+TEST_F(Despooling, FilePortsWriteTheirFileOrTheJobsOutputFile) {
+    CreateDirectoryW(u"C:\\", nullptr);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
+    InstallPrinter(u"Path Printer", u"C:\\out\\card.prn");
+    InstallPrinter(u"File Printer", u"FILE:");
+    Print(u"Path Printer", u"One", "first job, longer");
+    ASSERT_TRUE(WaitForSpoolerIdle(u"Path Printer", 60000));
+    Print(u"Path Printer", u"Two", "second job");
+    Print(u"File Printer", u"Three", "to the output file", u"C:\\out\\three.prn");
+    ASSERT_TRUE(WaitForSpoolerIdle(u"Path Printer", 60000));
+    ASSERT_TRUE(WaitForSpoolerIdle(u"File Printer", 60000));
+    EXPECT_EQ(FileContents("c/out/card.prn"), "second job");  // overwritten per job
+    EXPECT_EQ(FileContents("c/out/three.prn"), "to the output file");
+
+    // Without an output file the job cannot start: it stays, in error.
+    const DWORD jobId = Print(u"File Printer", u"Nowhere", "lost?");
+    EXPECT_FALSE(WaitForSpoolerIdle(u"File Printer", 20000));
+    EXPECT_NE(JobStatus(u"File Printer", jobId) & JOB_STATUS_ERROR, 0u);
+}
+
+TEST_F(Despooling, MonitorsNeedTheirPortEntryPointsAndUniqueNames) {
+    MONITOREX incomplete = ScriptedMonitor();
+    incomplete.Monitor.pfnWritePort = nullptr;
+    EXPECT_EQ(platform::spooler::AddPortMonitor(u"Half Port", incomplete),
+              static_cast<DWORD>(ERROR_INVALID_PRINT_MONITOR));
+    EXPECT_EQ(platform::spooler::AddPortMonitor(u"scripted port", ScriptedMonitor()),
+              static_cast<DWORD>(ERROR_PRINT_MONITOR_ALREADY_INSTALLED));
+    EXPECT_EQ(platform::spooler::AddMonitorPort(u"No Such Monitor", u"X1:"),
+              static_cast<DWORD>(ERROR_UNKNOWN_PORT));
+
+    // A port that no monitor serves holds its job in error.
+    InstallPrinter(u"Nowhere Printer", u"LPT9:");
+    const DWORD jobId = Print(u"Nowhere Printer", u"Lost", "bytes");
+    EXPECT_FALSE(WaitForSpoolerIdle(u"Nowhere Printer", 10000));
+    EXPECT_NE(JobStatus(u"Nowhere Printer", jobId) & JOB_STATUS_ERROR, 0u);
+}
+
+}  // namespace
