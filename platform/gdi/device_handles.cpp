@@ -20,6 +20,11 @@ HDEV RegisterDevice(DHPDEV device) {
     return static_cast<HDEV>(Devices().Add(std::make_shared<Device>(Device{device})));
 }
 
+void AttachDevicePdev(HDEV handle, DHPDEV device) {
+    if (const auto found = Devices().Find(handle))
+        found->pdev = device;
+}
+
 void UnregisterDevice(HDEV handle) {
     Devices().Remove(handle);
 }

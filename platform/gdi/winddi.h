@@ -689,6 +689,48 @@ BOOL APIENTRY EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco
                          RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
                          MIX mix);
 
+// The driver's entry points: DrvEnableDriver is exported by name, the others are handed over
+// in the DRVFN table at their INDEX_* places.
+
+#define HS_DDI_MAX 6
+#define ED_ABORTDOC 0x00000001
+
+using PFN_DrvEnableDriver = BOOL(APIENTRY*)(ULONG iEngineVersion, ULONG cj, DRVENABLEDATA* pded);
+using PFN_DrvDisableDriver = VOID(APIENTRY*)();
+using PFN_DrvQueryDriverInfo = BOOL(APIENTRY*)(DWORD dwMode, PVOID pBuffer, DWORD cbBuf,
+                                               PDWORD pcbNeeded);
+using PFN_DrvEnablePDEV = DHPDEV(APIENTRY*)(DEVMODEW* pdm, LPWSTR pwszLogAddress, ULONG cPat,
+                                            HSURF* phsurfPatterns, ULONG cjCaps, ULONG* pdevcaps,
+                                            ULONG cjDevInfo, DEVINFO* pdi, HDEV hdev,
+                                            LPWSTR pwszDeviceName, HANDLE hDriver);
+using PFN_DrvCompletePDEV = VOID(APIENTRY*)(DHPDEV dhpdev, HDEV hdev);
+using PFN_DrvResetPDEV = BOOL(APIENTRY*)(DHPDEV dhpdevOld, DHPDEV dhpdevNew);
+using PFN_DrvDisablePDEV = VOID(APIENTRY*)(DHPDEV dhpdev);
+using PFN_DrvEnableSurface = HSURF(APIENTRY*)(DHPDEV dhpdev);
+using PFN_DrvDisableSurface = VOID(APIENTRY*)(DHPDEV dhpdev);
+using PFN_DrvBitBlt = decltype(&EngBitBlt);
+using PFN_DrvCopyBits = decltype(&EngCopyBits);
+using PFN_DrvStretchBlt = decltype(&EngStretchBlt);
+using PFN_DrvStretchBltROP = decltype(&EngStretchBltROP);
+using PFN_DrvPaint = decltype(&EngPaint);
+using PFN_DrvStrokePath = decltype(&EngStrokePath);
+using PFN_DrvFillPath = decltype(&EngFillPath);
+using PFN_DrvStrokeAndFillPath = decltype(&EngStrokeAndFillPath);
+using PFN_DrvLineTo = decltype(&EngLineTo);
+using PFN_DrvTextOut = decltype(&EngTextOut);
+using PFN_DrvStartDoc = BOOL(APIENTRY*)(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId);
+using PFN_DrvEndDoc = BOOL(APIENTRY*)(SURFOBJ* pso, FLONG fl);
+using PFN_DrvStartPage = BOOL(APIENTRY*)(SURFOBJ* pso);
+using PFN_DrvSendPage = BOOL(APIENTRY*)(SURFOBJ* pso);
+using PFN_DrvEscape = ULONG(APIENTRY*)(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, PVOID pvIn,
+                                       ULONG cjOut, PVOID pvOut);
+using PFN_DrvDrawEscape = ULONG(APIENTRY*)(SURFOBJ* pso, ULONG iEsc, CLIPOBJ* pco, RECTL* prcl,
+                                           ULONG cjIn, PVOID pvIn);
+using PFN_DrvDitherColor = ULONG(APIENTRY*)(DHPDEV dhpdev, ULONG iMode, ULONG rgb, ULONG* pul);
+using PFN_DrvGetGlyphMode = ULONG(APIENTRY*)(DHPDEV dhpdev, FONTOBJ* pfo);
+using PFN_DrvFontManagement = ULONG(APIENTRY*)(SURFOBJ* pso, FONTOBJ* pfo, ULONG iMode, ULONG cjIn,
+                                               PVOID pvIn, ULONG cjOut, PVOID pvOut);
+
 static_assert(sizeof(SURFOBJ) == 80 && offsetof(SURFOBJ, sizlBitmap) == 32);
 static_assert(offsetof(SURFOBJ, pvScan0) == 56 && offsetof(SURFOBJ, iBitmapFormat) == 72);
 static_assert(sizeof(CLIPOBJ) == 24 && sizeof(BRUSHOBJ) == 24 && sizeof(XLATEOBJ) == 24);

@@ -1,0 +1,20 @@
+#include "gdi/device_points.h"
+
+#include "base/win_errors.h"
+
+namespace platform::gdi {
+
+std::optional<std::vector<POINT>> DevicePoints(const DeviceContext& dc, const POINT* points,
+                                               int64_t count, int64_t least) {
+    if (!points || count < least) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    std::vector<POINT> device;
+    device.reserve(static_cast<size_t>(count));
+    for (const POINT& p : std::span(points, static_cast<size_t>(count)))
+        device.push_back(dc.ToDevice(p));
+    return device;
+}
+
+}  // namespace platform::gdi
