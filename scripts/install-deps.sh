@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev
     libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core
+    llvm cpp
 )
 
 missing=()
