@@ -3,6 +3,7 @@
 #include "base/win_errors.h"
 #include "devmode_convert.h"
 #include "devmode_defaults.h"
+#include "devmode_sanitize.h"
 #include "printer_info.h"
 
 namespace {
@@ -19,17 +20,12 @@ BOOL Fail(DWORD error) {
     return FALSE;
 }
 
-// The spooler states no size for `in`: it is taken at its word.
-size_t StatedSize(const DEVMODEW* devmode) {
-    return devmode == nullptr ? 0 : size_t{devmode->dmSize} + devmode->dmDriverExtra;
-}
-
 // `out` must fit *size; the conversion checks that.
 BOOL Convert(PDEVMODEW in, PDEVMODEW out, PLONG size) {
-    if (*size < 0 || ConvertDevmodeVersion(in, StatedSize(in), out, *size) <= 0) {
+    if (*size < 0 || ConvertDevmodeVersion(in, StatedDevmodeSize(in), out, *size) <= 0) {
         return Fail(ERROR_INVALID_PARAMETER);
     }
-    *size = static_cast<LONG>(StatedSize(out));
+    *size = static_cast<LONG>(StatedDevmodeSize(out));
     return TRUE;
 }
 
@@ -42,7 +38,7 @@ BOOL ConvertTo351(PDEVMODEW in, PDEVMODEW out, PLONG size) {
     out->dmSpecVersion = kSpecVersion351;
     out->dmDriverVersion = kDriverVersion351;
     out->dmDriverExtra = kDriverExtra351;
-    if (ConvertDevmodeVersion(in, StatedSize(in), out, *size) <= 0) {
+    if (ConvertDevmodeVersion(in, StatedDevmodeSize(in), out, *size) <= 0) {
         return Fail(ERROR_INVALID_PARAMETER);
     }
     *size = kNeeded351;

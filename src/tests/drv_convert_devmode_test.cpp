@@ -20,7 +20,7 @@ using ConvertEntry = BOOL (*)(LPWSTR, PDEVMODEW, PDEVMODEW, PLONG, DWORD);
 class DrvConvertDevModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        library_ = dlopen(CVAUI_PATH, RTLD_NOW | RTLD_LOCAL);
+        library_ = dlopen(CVAUI_MODULE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library_, nullptr) << dlerror();
         convert_ = reinterpret_cast<ConvertEntry>(dlsym(library_, "DrvConvertDevMode"));
         ASSERT_NE(convert_, nullptr) << dlerror();

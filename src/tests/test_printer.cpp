@@ -1,5 +1,6 @@
 #include "test_printer.h"
 
+#include "spooler/engine_activity.h"
 #include "winspool.h"
 
 bool InstallTestPrinter(std::u16string printerName, std::u16string driverName) {
@@ -20,5 +21,6 @@ bool InstallTestPrinter(std::u16string printerName, std::u16string driverName) {
     printer.pPortName = port.data();
     printer.pDriverName = driverName.data();
     HANDLE handle = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printer));
-    return handle != nullptr && ClosePrinter(handle);
+    return handle != nullptr && ClosePrinter(handle) &&
+           platform::spooler::WaitForEngine([] { return true; }, 60000);
 }

@@ -1,0 +1,29 @@
+#include "drv_printer_event.h"
+
+#include "add_card_form.h"
+#include "firmware_check_date.h"
+#include "printer_data_values.h"
+#include "windows.h"
+
+namespace {
+
+constexpr DWORD kInitialisationDelayMs = 10000;
+
+BOOL InitialisePrinter(LPWSTR printerName) {
+    PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(printerName, &printer, &allAccess)) {
+        return TRUE;
+    }
+    Sleep(kInitialisationDelayMs);
+    WritePrinterDword(printer, kFirmwareCheckDateValue, kNoFirmwareCheckDue);
+    const BOOL formAdded = AddCardForm(printer);
+    ClosePrinter(printer);
+    return formAdded;
+}
+
+}  // namespace
+
+DLLEXPORT BOOL DrvPrinterEvent(LPWSTR printerName, INT event, DWORD, LPARAM) {
+    return event == PRINTER_EVENT_INITIALIZE ? InitialisePrinter(printerName) : TRUE;
+}

@@ -1,0 +1,8 @@
+// The printer-data value that schedules the printer's firmware check.
+#pragma once
+
+#include "base/win_types.h"
+
+inline constexpr const WCHAR* kFirmwareCheckDateValue = u"FWCheckDate";
+// The value's content while no firmware check is due.
+inline constexpr DWORD kNoFirmwareCheckDue = 0xFFFF;
