@@ -5,6 +5,8 @@
 
 #include "base/win_types.h"
 
+// A pseudo handle that stands for the calling process.
+HANDLE GetCurrentProcess();
 DWORD GetCurrentProcessId();
 DWORD GetCurrentThreadId();
 

@@ -20,6 +20,7 @@
 #include "modules/dll_entry_point.h"
 #include "modules/library_loader.h"
 #include "modules/module_files.h"
+#include "modules/process_modules.h"
 #include "paths/system_directories.h"
 #include "registry/registry.h"
 #include "resources/find_resource.h"

@@ -72,6 +72,12 @@ HMODULE ProgramModule() {
     return program;
 }
 
+std::vector<HMODULE> ProcessModules() {
+    std::vector<HMODULE> modules;
+    for (const MappedObject& object : MappedObjects()) modules.push_back(object.module);
+    return modules;
+}
+
 HMODULE ModuleContaining(const void* address) {
     Dl_info info{};
     if (address == nullptr || dladdr(address, &info) == 0) return nullptr;

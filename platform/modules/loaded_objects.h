@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/win_types.h"
 
 namespace platform {
 
 HMODULE ProgramModule();
+// Every module of the process, the program first.
+std::vector<HMODULE> ProcessModules();
 // The module that holds `address`; null when none does.
 HMODULE ModuleContaining(const void* address);
 // The file of a module; nothing when `module` is not a module of the process.

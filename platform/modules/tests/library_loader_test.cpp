@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/debug_output.h"
+#include "base/process_info.h"
 #include "base/win_errors.h"
 #include "modules/library_loader.h"
 #include "modules/module_files.h"
+#include "modules/process_modules.h"
 
 namespace {
 
@@ -129,6 +132,34 @@ TEST_F(LibraryLoader, GetProcAddressFindsOnlyTheModulesOwnExports) {
 TEST_F(LibraryLoader, LoadLibraryExAcceptsOnlyPlainLoads) {
     EXPECT_NE(LoadLibraryExW(u"loader_test_module.dll", nullptr, 0), nullptr);
     EXPECT_EQ(LoadLibraryExW(u"loader_test_module.dll", nullptr, 0x2), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<HMODULE> ListedModules() {
+    DWORD needed = 0;
+    EXPECT_TRUE(EnumProcessModules(GetCurrentProcess(), nullptr, 0, &needed));
+    std::vector<HMODULE> modules(needed / sizeof(HMODULE));
+    EXPECT_TRUE(EnumProcessModules(GetCurrentProcess(), modules.data(), needed, &needed));
+    return modules;
+}
+
+TEST_F(LibraryLoader, ProcessModulesListTheProgramFirstAndLoadedModules) {
+    const HMODULE module = LoadLibraryW(u"loader_test_module.dll");
+    ASSERT_NE(module, nullptr);
+    std::vector<HMODULE> modules = ListedModules();
+    ASSERT_FALSE(modules.empty());
+    EXPECT_EQ(modules.front(), GetModuleHandleW(nullptr));
+    EXPECT_NE(std::find(modules.begin(), modules.end(), module), modules.end());
+
+    FreeLibrary(module);
+    modules = ListedModules();
+    EXPECT_EQ(std::find(modules.begin(), modules.end(), module), modules.end());
+    DWORD needed = 0;
+    EXPECT_FALSE(EnumProcessModules(nullptr, nullptr, 0, &needed));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 

@@ -1,0 +1,19 @@
+#include "modules/process_modules.h"
+
+#include <algorithm>
+
+#include "base/process_info.h"
+#include "base/win_errors.h"
+#include "modules/loaded_objects.h"
+
+BOOL EnumProcessModules(HANDLE process, HMODULE* modules, DWORD bytes, LPDWORD needed) {
+    if (process != GetCurrentProcess() || needed == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::vector<HMODULE> all = platform::ProcessModules();
+    *needed = static_cast<DWORD>(all.size() * sizeof(HMODULE));
+    const size_t fitting = std::min<size_t>(all.size(), bytes / sizeof(HMODULE));
+    if (modules != nullptr) std::copy_n(all.begin(), fitting, modules);
+    return TRUE;
+}
