@@ -1,0 +1,63 @@
+// Block transfers and stretches: marked in the object map as images, or as vectors when a
+// brush alone is drawn, then drawn by the engine.
+#include "hooks.h"
+#include "object_kinds.h"
+
+namespace {
+
+void MarkImage(PDEV& pdev, SURFOBJ* source, XLATEOBJ* xlate, SURFOBJ* mask, CLIPOBJ* clip,
+               RECTL* area, POINTL* maskPoint) {
+    const ObjectKind kind = ImageKind(source, xlate);
+    if (mask != nullptr) {
+        MarkMaskedArea(pdev, mask, clip, area, maskPoint, kind);
+    } else {
+        MarkArea(pdev, clip, area, kind);
+    }
+}
+
+}  // namespace
+
+BOOL APIENTRY DrvBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
+                        XLATEOBJ* xlate, RECTL* targetRect, POINTL* sourcePoint, POINTL* maskPoint,
+                        BRUSHOBJ* brush, POINTL* brushOrigin, ROP4 rop4) {
+    PDEV* pdev = ValidPdev(target);
+    if (pdev == nullptr) {
+        return FALSE;
+    }
+    if (pdev->ObjectMap != nullptr) {
+        if (source != nullptr) {
+            MarkImage(*pdev, source, xlate, mask, clip, targetRect, maskPoint);
+        } else if (brush != nullptr) {
+            MarkArea(*pdev, clip, targetRect, VectorKind(brush));
+        }
+    }
+    return EngBitBlt(target, source, mask, clip, xlate, targetRect, sourcePoint, maskPoint, brush,
+                     brushOrigin, rop4);
+}
+
+BOOL APIENTRY DrvCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate,
+                          RECTL* targetRect, POINTL* sourcePoint) {
+    PDEV* pdev = ValidPdev(target);
+    if (pdev == nullptr) {
+        return FALSE;
+    }
+    if (pdev->ObjectMap != nullptr) {
+        MarkArea(*pdev, clip, targetRect, ImageKind(source, xlate));
+    }
+    return EngCopyBits(target, source, clip, xlate, targetRect, sourcePoint);
+}
+
+// Always halftoned, with the job's colour adjustment, whatever the application asked for.
+BOOL APIENTRY DrvStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
+                            XLATEOBJ* xlate, COLORADJUSTMENT*, POINTL* halftoneOrigin,
+                            RECTL* targetRect, RECTL* sourceRect, POINTL* maskPoint, ULONG) {
+    PDEV* pdev = ValidPdev(target);
+    if (pdev == nullptr || (pdev->Flags & kAborted) || pdev->HalftoneInfo == nullptr) {
+        return FALSE;
+    }
+    if (pdev->ObjectMap != nullptr) {
+        MarkImage(*pdev, source, xlate, mask, clip, targetRect, maskPoint);
+    }
+    return EngStretchBlt(target, source, mask, clip, xlate, &pdev->HalftoneInfo->colorAdjustment,
+                         halftoneOrigin, targetRect, sourceRect, maskPoint, HALFTONE);
+}

@@ -1,0 +1,17 @@
+// The library's entry point: it keeps its own module handle.
+#include "windows.h"
+
+namespace {
+
+HMODULE ownModule = nullptr;
+
+}  // namespace
+
+DLLEXPORT BOOL WINAPI DllEntryPoint(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        ownModule = module;
+    }
+    return TRUE;
+}
+
+DLL_ENTRY_POINT(DllEntryPoint)

@@ -1,0 +1,39 @@
+// The library's exports to the engine: the hook table and what the driver needs of it.
+#include "hook_table.h"
+#include "windows.h"
+
+namespace {
+
+constexpr ULONG kLowestEngineVersion = DDI_DRIVER_VERSION_NT4;
+constexpr ULONG kDriverVersion = DDI_DRIVER_VERSION_NT4;
+constexpr DWORD kUserModeDriver = 1;
+
+}  // namespace
+
+DLLEXPORT BOOL APIENTRY DrvEnableDriver(ULONG engineVersion, ULONG size, DRVENABLEDATA* data) {
+    if (engineVersion < kLowestEngineVersion || size < sizeof(DRVENABLEDATA) || data == nullptr) {
+        SetLastError(ERROR_BAD_DRIVER_LEVEL);
+        return FALSE;
+    }
+    const std::span<const DRVFN> hooks = DriverHookTable();
+    data->iDriverVersion = kDriverVersion;
+    data->c = static_cast<ULONG>(hooks.size());
+    data->pdrvfn = const_cast<DRVFN*>(hooks.data());
+    return TRUE;
+}
+
+DLLEXPORT BOOL APIENTRY DrvQueryDriverInfo(DWORD query, PVOID buffer, DWORD size, PDWORD needed) {
+    if (query != DRVQUERY_USERMODE || needed == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *needed = sizeof(DWORD);
+    if (buffer == nullptr || size < sizeof(DWORD)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    *static_cast<DWORD*>(buffer) = kUserModeDriver;
+    return TRUE;
+}
+
+DLLEXPORT VOID APIENTRY DrvDisableDriver() {}

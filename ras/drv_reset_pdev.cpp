@@ -1,0 +1,31 @@
+// Changing the DEVMODE in the middle of a document: the new PDEV carries on the document.
+#include <algorithm>
+
+#include "hooks.h"
+#include "output_buffer.h"
+
+namespace {
+
+// The held front's panel records go to the new PDEV, which takes them over.
+void HandOverFrontPanels(PDEV& old, PDEV& replacement) {
+    std::copy_n(old.Panels, kFrontPanelRecords, replacement.Panels);
+    std::fill_n(old.Panels, kFrontPanelRecords, PanelRecord{});
+}
+
+}  // namespace
+
+BOOL APIENTRY DrvResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) {
+    PDEV* old = ValidPdev(oldHandle);
+    PDEV* replacement = ValidPdev(newHandle);
+    if (old == nullptr || replacement == nullptr) {
+        return FailBadPdev();
+    }
+    if (old->Flags & kInDocument) {
+        replacement->Flags |= kAfterReset | kInDocument;
+        replacement->PageCount = old->PageCount;
+        HandOverFrontPanels(*old, *replacement);
+        std::copy_n(old->MagTracks, kMagTrackSlots, replacement->MagTracks);
+    }
+    FlushOutput(*old);
+    return TRUE;
+}

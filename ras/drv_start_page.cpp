@@ -1,0 +1,55 @@
+// The start of a page: one page is one side of a card.
+#include <cstring>
+
+#include "hooks.h"
+#include "object_map.h"
+#include "resin_mode.h"
+
+namespace {
+
+constexpr SHORT kBothSides = 1;
+constexpr SHORT kBackOnly = 2;
+
+// Two-sided cards are fronts on odd pages and backs on even ones.
+CardSide SideOfPage(const PDEV& pdev) {
+    switch (pdev.Devmode.priv.duplexMode) {
+        case kBothSides:
+            return pdev.PageCount % 2 == 1 ? CardSide::Front : CardSide::Back;
+        case kBackOnly:
+            return CardSide::Back;
+        default:
+            return CardSide::Front;
+    }
+}
+
+bool UsesObjectMap(SHORT resinMode) {
+    return resinMode == kColourAndResin || resinMode == kResinOnly;
+}
+
+}  // namespace
+
+BOOL APIENTRY DrvStartPage(SURFOBJ* surface) {
+    PDEV* pdev = ValidPdev(surface);
+    if (pdev == nullptr) {
+        return FailBadPdev();
+    }
+    if (pdev->Devmode.dm.dmDriverExtra != kPrivateDevmodeSize || (pdev->Flags & kAborted)) {
+        return FALSE;
+    }
+    if (pdev->PassThrough || (pdev->Flags & kPageStarted)) {
+        return TRUE;
+    }
+    if (surface->pvBits == nullptr) {
+        return FALSE;
+    }
+    std::memset(surface->pvBits, 0xFF, surface->cjBits);
+    pdev->PageCount += 1;
+    const CardSide side = SideOfPage(*pdev);
+    pdev->SideIsFront = side == CardSide::Front ? 1 : 0;
+    pdev->ResinMode = EffectiveResinMode(*pdev, side);
+    if (UsesObjectMap(pdev->ResinMode) && !CreateObjectMap(*pdev, *surface)) {
+        return FALSE;
+    }
+    pdev->Flags |= kPageStarted;
+    return TRUE;
+}

@@ -1,0 +1,8 @@
+// The hooks that DrvEnableDriver hands to the engine, in their fixed order.
+#pragma once
+
+#include <span>
+
+#include "winddi.h"
+
+std::span<const DRVFN> DriverHookTable();

@@ -1,0 +1,65 @@
+#include "pdev.h"
+
+#include <new>
+
+#include "object_map.h"
+
+namespace {
+
+constexpr SIZE_T kInitialHeapSize = 8192;
+
+}  // namespace
+
+PDEV* ValidPdev(DHPDEV handle) {
+    auto* pdev = reinterpret_cast<PDEV*>(handle);
+    if (pdev == nullptr || pdev->Signature != kPdevSignature ||
+        pdev->EndSignature != kPdevSignature) {
+        return nullptr;
+    }
+    return pdev;
+}
+
+PDEV* ValidPdev(const SURFOBJ* surface) {
+    return surface != nullptr ? ValidPdev(surface->dhpdev) : nullptr;
+}
+
+BOOL FailBadPdev() {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+PDEV* DrawingPdev(const SURFOBJ* surface) {
+    PDEV* pdev = ValidPdev(surface);
+    if (pdev == nullptr) {
+        FailBadPdev();
+        return nullptr;
+    }
+    return (pdev->Flags & kAborted) ? nullptr : pdev;
+}
+
+PDEV* NewPdev(HANDLE printer) {
+    const HANDLE heap = HeapCreate(0, kInitialHeapSize, 0);
+    if (heap == nullptr) {
+        return nullptr;
+    }
+    void* memory = HeapAlloc(heap, HEAP_ZERO_MEMORY, sizeof(PDEV));
+    if (memory == nullptr) {
+        HeapDestroy(heap);
+        return nullptr;
+    }
+    auto* pdev = new (memory) PDEV{};
+    pdev->Heap = heap;
+    pdev->Printer = printer;
+    return pdev;
+}
+
+void FreePdev(PDEV* pdev) {
+    ReleaseObjectMap(*pdev);
+    if (pdev->Palette != nullptr) {
+        EngDeletePalette(pdev->Palette);
+    }
+    if (pdev->PrinterDataDefaults != nullptr) {
+        GlobalFree(pdev->PrinterDataDefaults);
+    }
+    HeapDestroy(pdev->Heap);
+}

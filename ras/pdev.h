@@ -1,0 +1,149 @@
+// The graphics library's record per printer device context (PDEV): the job's settings, the
+// page and side state, the magnetic track collectors, the panel records and the job output
+// buffer, with the signature "CVAD" at both ends. It lives in a private heap of its own.
+#pragma once
+
+#include <cstddef>
+
+#include "driver_devmode.h"
+#include "printer_data_record.h"
+#include "winddi.h"
+#include "windows.h"
+
+constexpr DWORD kPdevSignature = 0x43564144;  // "CVAD"; in memory the bytes "DAVC"
+
+// Bits of PDEV::Flags.
+constexpr DWORD kInDocument = 0x4;
+constexpr DWORD kAborted = 0x8;
+constexpr DWORD kPageStarted = 0x8000;
+constexpr DWORD kAfterReset = 0x100000;
+
+constexpr DWORD kOutBufSize = 4096;
+constexpr int kPanelRecords = 8;  // front yellow, magenta, cyan, K, then the same for the back
+constexpr int kFrontPanelRecords = 4;
+constexpr int kMagTrackSlots = 5;
+constexpr size_t kMagTrackTextBytes = 750;
+
+// One dye panel of a side, collected line by line.
+struct PanelRecord {
+    BYTE* data;
+    DWORD length;
+    DWORD panelType;  // 0 yellow, 1 magenta, 2 cyan, 3 K
+    DWORD inked;
+};
+
+// A magnetic track collector: the text taken from the page and the track's options.
+struct MagTrackSlot {
+    LONG startSeen;
+    LONG endSeen;
+    LONG finished;
+    LONG overflow;
+    CHAR text[kMagTrackTextBytes];
+    DWORD dataCount;
+    SHORT startSentinel;
+    SHORT endSentinel;
+    LONG addStartSentinel;
+    LONG addEndSentinel;
+    WORD lowestChar;
+    WORD highestChar;
+    LONG format3;
+    DWORD charLimit;
+    SHORT charFormat;
+    SHORT density;
+    SHORT coercivity;
+    const DWORD* allowedChars;
+};
+static_assert(sizeof(MagTrackSlot) == 816);
+static_assert(offsetof(MagTrackSlot, dataCount) == 768);
+static_assert(offsetof(MagTrackSlot, allowedChars) == 808);
+
+struct ColourArea {
+    SHORT colourMatchMode;
+    RECTL rect;
+};
+
+// The options of the side being rendered, copied from the private DEVMODE.
+struct SideOptions {
+    SHORT imageBlackPanel;
+    SHORT sideOrientation;
+    SHORT monoHalftoning;
+    SHORT picturesYmcOnly;
+    SHORT blackTextResin;
+    SHORT monoBitmapResin;
+    SHORT blackPolygonResin;
+};
+
+// The halftone record of a PDEV: its last 24 bytes hold the job's colour adjustment.
+struct HalftoneRecord {
+    BYTE reserved[24];
+    COLORADJUSTMENT colorAdjustment;
+};
+static_assert(sizeof(HalftoneRecord) == 48);
+
+struct PDEV {
+    DWORD Signature;
+    DriverDevmode Devmode;
+    PrinterDataRecord* PrinterDataDefaults;  // from GlobalAlloc
+    HMODULE ModuleHandle;
+    HANDLE Heap;
+    HANDLE Printer;
+    LONG CopyCount;
+    HDEV EngineDevice;
+    HSURF PageSurface;
+    HPALETTE Palette;
+    LONG RemotePrinter;
+    LONG PassThrough;
+    HBITMAP WorkBitmap;
+    SURFOBJ* WorkSurface;
+    LONG SideIsFront;
+    LONG FrontHeld;
+    PanelRecord Panels[kPanelRecords];
+    HBITMAP ObjectMapBitmap;
+    SURFOBJ* ObjectMap;  // the side's 8-bit object map, locked; null in resin mode 0
+    RECTL ResinAreas[kResinAreaSlots];
+    SHORT ResinAreaCount;
+    ColourArea ColourAreas[kCorrectionAreaSlots];
+    SHORT ColourAreaCount;
+    SideOptions Side;
+    MagTrackSlot MagTracks[kMagTrackSlots];
+    LONG MagTextLineY;
+    HANDLE OutputFile;
+    SHORT LineDots;
+    SHORT LineCount;
+    LONG Rotate180;
+    SHORT ResinMode;
+    SHORT BufferError;
+    SHORT PageWidthDots;
+    SHORT PageHeightDots;
+    SHORT PrintableWidthDots;
+    SHORT PrintableHeightDots;
+    SHORT PrintableOffsetX;
+    SHORT PrintableOffsetY;
+    DWORD Flags;
+    LONG PageCount;
+    LONG DeviceFontCounts[2];
+    HalftoneRecord* HalftoneInfo;
+    DWORD OutBufSize;
+    BYTE* OutBufPos;
+    DWORD OutBufCount;
+    BYTE OutBuf[kOutBufSize];
+    DWORD EndSignature;
+};
+
+// The PDEV behind a handle, or behind a surface's device handle, when it carries both
+// signatures; null otherwise.
+PDEV* ValidPdev(DHPDEV handle);
+PDEV* ValidPdev(const SURFOBJ* surface);
+
+// ERROR_INVALID_PARAMETER and FALSE: the answer of a hook to a bad PDEV.
+BOOL FailBadPdev();
+
+// The PDEV of a drawing hook that stops once the job is aborted: null when it is bad (with
+// ERROR_INVALID_PARAMETER) or kAborted is set.
+PDEV* DrawingPdev(const SURFOBJ* surface);
+
+// A zero-filled PDEV in a new private heap, holding the printer handle and the heap; null
+// when either cannot be made.
+PDEV* NewPdev(HANDLE printer);
+// Frees what the PDEV holds outside its heap, then the heap with the PDEV in it.
+void FreePdev(PDEV* pdev);
