@@ -1,18 +1,24 @@
 // The demo: installs a printer for a driver name, asks the driver for its default settings,
-// shows them and writes the DEVMODE's bytes to a file.
-#include <dlfcn.h>
+// shows them and writes the DEVMODE's bytes to a file, shows what the driver says the printer
+// can do, then prints the sample card on the printer and saves the page and the driver's
+// object map as pictures.
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 #include <winspool.h>
 
 #include "base/unicode.h"
+#include "capabilities_report.h"
 #include "driver_devmode.h"
+#include "paths/path_map.h"
 #include "printer_install.h"
+#include "sample_card_print.h"
 #include "settings_report.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +27,8 @@ namespace {
 
 constexpr char16_t kPrinterName[] = u"Demo Card Printer";
 constexpr DWORD kDriverDefault = 4;  // DrvConvertDevMode mode
+// The driver initialises a new printer for 10 seconds.
+constexpr DWORD kSpoolerPatience = 60000;
 
 using ConvertDevMode = BOOL (*)(LPWSTR, PDEVMODEW, PDEVMODEW, PLONG, DWORD);
 
@@ -43,26 +51,42 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Installs the demo printer with the driver, replacing one left by an earlier run.
+std::u16string DriverOf(HANDLE printer) {
+    DWORD needed = 0;
+    GetPrinterDriverW(printer, nullptr, 1, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (needed == 0 || !GetPrinterDriverW(printer, nullptr, 1, info.data(), needed, &needed)) {
+        return {};
+    }
+    return reinterpret_cast<const DRIVER_INFO_1W*>(info.data())->pName;
+}
+
+// Installs the demo printer with the driver; one left by an earlier run with the same driver
+// is kept, one with another driver replaced.
 bool InstallDemoPrinter(const std::u16string& driverName) {
     std::u16string name = kPrinterName;
     HANDLE old = nullptr;
     PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
     if (OpenPrinterW(name.data(), &old, &all)) {
-        DeletePrinter(old);
+        const bool same = DriverOf(old) == driverName;
+        if (!same) DeletePrinter(old);
         ClosePrinter(old);
+        if (same) return true;
     }
-    return tools::InstallPrinter(name, driverName, u"FILE:");
+    std::cout << "Installing the printer; the driver initialises it (10 seconds)...\n";
+    return tools::InstallPrinter(name, driverName, u"FILE:") &&
+           tools::WaitForSpooler(name, kSpoolerPatience);
 }
 
-ConvertDevMode LoadConvertDevMode() {
-    const fs::path module = fs::read_symlink("/proc/self/exe").parent_path() / "cvaui.so";
-    void* library = dlopen(module.c_str(), RTLD_NOW);
-    if (library == nullptr) {
-        std::cerr << "demo: cannot load " << module << ": " << dlerror() << '\n';
+// The printer's user-interface library, loaded from the driver directory as a program would.
+HMODULE LoadDriverUi(HANDLE printer) {
+    DWORD needed = 0;
+    GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (needed == 0 || !GetPrinterDriverW(printer, nullptr, 2, info.data(), needed, &needed)) {
         return nullptr;
     }
-    return reinterpret_cast<ConvertDevMode>(dlsym(library, "DrvConvertDevMode"));
+    return LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(info.data())->pConfigFile);
 }
 
 bool WriteBytes(const fs::path& file, const DriverDevmode& devmode) {
@@ -70,6 +94,36 @@ bool WriteBytes(const fs::path& file, const DriverDevmode& devmode) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&devmode), sizeof devmode);
     return static_cast<bool>(out);
+}
+
+// The picture of the job's first page that the layer saved in `directory`.
+fs::path PagePicture(const fs::path& directory, DWORD jobId) {
+    const std::string ending = "-job" + std::to_string(jobId) + "-page1.png";
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (entry.path().filename().string().ends_with(ending)) {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+// Prints the sample card with the pages of printer DCs (and so the driver's object maps)
+// saved as pictures in `directory`; the job itself goes to a file there.
+bool PrintSampleCardWithPictures(const fs::path& directory) {
+    fs::create_directories(directory);
+    setenv("PLATFORM_SAVE_PAGES", directory.c_str(), 1);
+    const std::u16string job = platform::WindowsPath(directory / "sample-card.prn");
+    const DWORD jobId = PrintSampleCard(kPrinterName, job);
+    if (jobId == 0) {
+        std::cerr << "demo: the sample card was not printed (error " << GetLastError() << ")\n";
+        return false;
+    }
+    tools::WaitForSpooler(kPrinterName, kSpoolerPatience);
+    std::cout << "\nThe sample card was printed as job " << jobId << ".\n"
+              << "  the page as drawn:    " << PagePicture(directory, jobId).string() << '\n'
+              << "  the driver's object map (docs/object-map.md has the colours):\n"
+              << "                        " << (directory / "page-1-objects.png").string() << '\n';
+    return true;
 }
 
 }  // namespace
@@ -85,13 +139,20 @@ int main(int argc, char** argv) {
         std::cerr << "demo: cannot install the printer (error " << GetLastError() << ")\n";
         return 1;
     }
-    const ConvertDevMode convert = LoadConvertDevMode();
-    if (convert == nullptr) return 1;
+    std::u16string printerName = kPrinterName;
+    HANDLE printer = nullptr;
+    const HMODULE driverUi =
+        OpenPrinterW(printerName.data(), &printer, nullptr) ? LoadDriverUi(printer) : nullptr;
+    const auto convert = reinterpret_cast<ConvertDevMode>(
+        driverUi != nullptr ? GetProcAddress(driverUi, "DrvConvertDevMode") : nullptr);
+    if (convert == nullptr) {
+        std::cerr << "demo: cannot load the driver (error " << GetLastError() << ")\n";
+        return 1;
+    }
 
     DriverDevmode devmode{};
     LONG size = sizeof devmode;
-    std::u16string printer = kPrinterName;
-    if (!convert(printer.data(), nullptr, &devmode.dm, &size, kDriverDefault)) {
+    if (!convert(printerName.data(), nullptr, &devmode.dm, &size, kDriverDefault)) {
         std::cerr << "demo: the driver gave no default settings (error " << GetLastError() << ")\n";
         return 1;
     }
@@ -105,6 +166,9 @@ int main(int argc, char** argv) {
         std::cerr << "demo: cannot write " << file << '\n';
         return 1;
     }
-    std::cout << "\nThe default DEVMODE (" << size << " bytes) is in " << file.string() << '\n';
-    return 0;
+    std::cout << "\nThe default DEVMODE (" << size << " bytes) is in " << file.string() << "\n\n";
+    demo::PrintCapabilities(std::cout, driverUi, printer);
+    demo::PrintLanguageModules(std::cout);
+    ClosePrinter(printer);
+    return PrintSampleCardWithPictures(fs::absolute(options.outDir)) ? 0 : 1;
 }
