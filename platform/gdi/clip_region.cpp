@@ -4,92 +4,22 @@
 #include <atomic>
 
 #include "gdi/rect_math.h"
+#include "gdi/region.h"
+#include "gdi/wingdi.h"
 
 namespace platform::gdi {
 namespace {
-
-struct Span {
-    LONG left;
-    LONG right;
-    bool operator==(const Span&) const = default;
-};
-
-struct Band {
-    LONG top;
-    LONG bottom;
-    std::vector<Span> spans;
-};
 
 ULONG NextUniqueness() {
     static std::atomic<ULONG> next{1};
     return next++;
 }
 
-std::vector<Span> MergedSpans(std::span<const RECTL> rectangles, LONG top, LONG bottom) {
-    std::vector<Span> spans;
-    for (const RECTL& r : rectangles) {
-        if (r.top <= top && r.bottom >= bottom)
-            spans.push_back({r.left, r.right});
-    }
-    std::sort(spans.begin(), spans.end(), [](Span a, Span b) { return a.left < b.left; });
-    std::vector<Span> merged;
-    for (const Span& span : spans) {
-        if (!merged.empty() && span.left <= merged.back().right) {
-            merged.back().right = std::max(merged.back().right, span.right);
-        } else {
-            merged.push_back(span);
-        }
-    }
-    return merged;
-}
-
-// Cuts the union into bands of equal horizontal spans, joining equal neighbouring bands.
-std::vector<Band> Bands(std::span<const RECTL> rectangles) {
-    std::vector<LONG> edges;
-    for (const RECTL& r : rectangles) {
-        edges.push_back(r.top);
-        edges.push_back(r.bottom);
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::vector<Band> bands;
-    for (size_t i = 0; i + 1 < edges.size(); ++i) {
-        auto spans = MergedSpans(rectangles, edges[i], edges[i + 1]);
-        if (spans.empty())
-            continue;
-        if (!bands.empty() && bands.back().bottom == edges[i] && bands.back().spans == spans) {
-            bands.back().bottom = edges[i + 1];
-        } else {
-            bands.push_back({edges[i], edges[i + 1], std::move(spans)});
-        }
-    }
-    return bands;
-}
-
-std::vector<RECTL> DisjointRects(std::span<const RECTL> rectangles) {
-    std::vector<RECTL> nonEmpty;
-    for (const RECTL& r : rectangles) {
-        if (!IsEmpty(Ordered(r)))
-            nonEmpty.push_back(Ordered(r));
-    }
-    std::vector<RECTL> result;
-    for (const Band& band : Bands(nonEmpty)) {
-        for (const Span& span : band.spans) {
-            result.push_back({span.left, band.top, span.right, band.bottom});
-        }
-    }
-    return result;
-}
-
-RECTL BoundsOf(const std::vector<RECTL>& rectangles) {
-    if (rectangles.empty())
-        return {0, 0, 0, 0};
-    RECTL bounds = rectangles.front();
-    for (const RECTL& r : rectangles) {
-        bounds = {std::min(bounds.left, r.left), std::min(bounds.top, r.top),
-                  std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
-    }
-    return bounds;
+// The union of the rectangles as disjoint rectangles in bands.
+Region UnionOf(std::span<const RECTL> rectangles) {
+    Region united;
+    for (const RECTL& r : rectangles) united = Region::Combine(united, Region(Ordered(r)), RGN_OR);
+    return united;
 }
 
 BYTE FunctionalComplexity(size_t count) {
@@ -100,10 +30,11 @@ BYTE FunctionalComplexity(size_t count) {
 
 }  // namespace
 
-ClipRegion::ClipRegion(std::span<const RECTL> rectangles)
-    : CLIPOBJ{}, rectangles_(DisjointRects(rectangles)) {
+ClipRegion::ClipRegion(std::span<const RECTL> rectangles) : CLIPOBJ{} {
+    const Region united = UnionOf(rectangles);
+    rectangles_ = united.Rects();
     iUniq = NextUniqueness();
-    rclBounds = BoundsOf(rectangles_);
+    rclBounds = united.Bounds();
     iDComplexity = rectangles_.size() <= 1 ? DC_RECT : DC_COMPLEX;
     iFComplexity = FunctionalComplexity(rectangles_.size());
     iMode = TC_RECTANGLES;
