@@ -1,9 +1,8 @@
 #include <functional>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "other_user.h"
 #include "spooler/despooler.h"
 #include "spooler_fixture.h"
 
@@ -11,25 +10,15 @@ namespace {
 
 using namespace spooler_test;
 
-constexpr uid_t kOtherUser = 65534;  // nobody
-
-// Runs `checks` in a child process acting as another user, for real: the child gives up root
-// for the other user's ids. The result is the number of the first check that failed, 0 when
-// all held.
+// Runs `checks` in a child process acting as another user. The result is the number of the
+// first check that failed, 0 when all held.
 int RunAsOtherUser(const std::vector<std::function<bool()>>& checks) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)
-            _exit(100);
+    return testing_support::RunAsOtherUser([&] {
         for (size_t i = 0; i < checks.size(); ++i) {
-            if (!checks[i]())
-                _exit(static_cast<int>(i + 1));
+            if (!checks[i]()) return static_cast<int>(i + 1);
         }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+        return 0;
+    });
 }
 
 bool Opens(const char16_t* name, DWORD access, DWORD expectedError) {
@@ -61,17 +50,7 @@ protected:
         UseVirtualTime();
         InstallPrinter(u"Root Printer", u"FILE:");
         ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(u"Root Printer", 60000));
-        for (const char16_t* directory :
-             {u"C:\\", u"C:\\Windows", u"C:\\Windows\\system32", u"C:\\Windows\\system32\\spool",
-              u"C:\\Windows\\system32\\spool\\PRINTERS"}) {
-            CreateDirectoryW(directory, nullptr);
-        }
-        // The other user shares this machine's root: its files are open to every user.
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(testing_support::TestRoot())) {
-            chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
-        }
-        chmod(testing_support::TestRoot().c_str(), 0777);
+        testing_support::OpenRootToEveryUser();
     }
 };
 
