@@ -56,3 +56,13 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPos
 BOOL FlushFileBuffers(HANDLE file);
 BOOL DeleteFileW(LPCWSTR fileName);
 BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security);
+
+namespace platform {
+
+// A layer helper without a counterpart on the system: TRUE when `handle` is a file handle of
+// this process opened with write access, so that a module handed a file handle as a number can
+// check it before writing. Otherwise FALSE with ERROR_INVALID_HANDLE, or ERROR_ACCESS_DENIED for
+// a file opened without write access.
+BOOL IsWritableFileHandle(HANDLE handle);
+
+}  // namespace platform

@@ -93,4 +93,15 @@ std::shared_ptr<OpenFile> FindFileHandle(HANDLE handle) {
     return file;
 }
 
+BOOL IsWritableFileHandle(HANDLE handle) {
+    const auto file = FindFileHandle(handle);
+    if (!file)
+        return FALSE;
+    if (!(file->rights & kWriteRight)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace platform

@@ -124,11 +124,7 @@ int EndPage(HDC hdc) {
         return SP_ERROR;
     PrinterDevice& device = call->device;
     device.document.phase = DocumentPhase::InDocument;
-    SetLastError(ERROR_SUCCESS);
-    if (device.SendEvent(hdc, DOCUMENTEVENT_ENDPAGE) == DOCUMENTEVENT_FAILURE) {
-        EndPagePrinter(device.Printer());
-        return Declined(ERROR_CANCELLED);
-    }
+    device.SendEvent(hdc, DOCUMENTEVENT_ENDPAGE);  // the system ignores the answer
     SavePageIfAsked(*call->dc);
     SetLastError(ERROR_SUCCESS);
     const BOOL sent =

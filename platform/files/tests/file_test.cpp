@@ -173,4 +173,43 @@ TEST_F(Files, HandlesAndDirectoriesReportTheirErrors) {
     EXPECT_EQ(GetFileSize(file, nullptr), INVALID_FILE_SIZE);
 }
 
+// A module that is handed a file handle as a number checks it before writing to it.
+TEST_F(Files, OnlyOpenFileHandlesWithWriteAccessCountAsWritable) {
+    MakeDataDirectory();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Check", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    HANDLE closed = Open(GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+    ASSERT_TRUE(CloseHandle(closed));
+    struct Case {
+        const char* what;
+        HANDLE handle;
+        BOOL writable;
+        DWORD error;
+    };
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const Case cases[] = {
+        {"writer", Open(GENERIC_WRITE, kShareAll, OPEN_EXISTING), TRUE, 0},
+        {"reader and writer", Open(GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_EXISTING), TRUE,
+         0},
+        {"appender", Open(FILE_APPEND_DATA, kShareAll, OPEN_EXISTING), TRUE, 0},
+        {"reader", Open(GENERIC_READ, kShareAll, OPEN_EXISTING), FALSE, ERROR_ACCESS_DENIED},
+        {"closed file", closed, FALSE, ERROR_INVALID_HANDLE},
+        {"registry key", reinterpret_cast<HANDLE>(key), FALSE, ERROR_INVALID_HANDLE},
+        {"no handle", nullptr, FALSE, ERROR_INVALID_HANDLE},
+        {"invalid handle value", INVALID_HANDLE_VALUE, FALSE, ERROR_INVALID_HANDLE},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(platform::IsWritableFileHandle(c.handle), c.writable) << c.what;
+        EXPECT_EQ(GetLastError(), c.error) << c.what;
+    }
+    for (const Case& c : cases) {
+        if (c.writable || c.error == ERROR_ACCESS_DENIED)
+            CloseHandle(c.handle);
+    }
+    RegCloseKey(key);
+}
+
 }  // namespace

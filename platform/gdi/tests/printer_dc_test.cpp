@@ -125,30 +125,26 @@ TEST(PrinterDc, FailingCreateDcPreFailsCreateDcBeforeAnyPdev) {
     EXPECT_TRUE(printer.JournalOf({"DrvEnablePDEV"}).empty());
 }
 
-TEST(PrinterDc, FailingStartDocAndEndPageEventsFailTheirCallsBeforeTheDriver) {
-    struct Case {
-        int event;
-        const char* skippedHook;
-    };
+// A failing STARTDOC stops the document before the driver; the system ignores the answer to
+// ENDPAGE, so a user-interface library that fails it still gets its pages printed.
+TEST(PrinterDc, FailingStartDocEventFailsStartDocButAFailingEndPageEventIsIgnored) {
     TestPrinter printer;
-    for (const Case& c : {Case{DOCUMENTEVENT_STARTDOC, "DrvStartDoc"},
-                          Case{DOCUMENTEVENT_ENDPAGE, "DrvSendPage"}}) {
-        printer.Driver().clearJournal();
-        printer.Driver().failEvent(c.event);
-        const HDC hdc = printer.CreateDc();
-        ASSERT_NE(hdc, nullptr);
-        const DOCINFOW document = Document(u"Card");
-        const int started = StartDocW(hdc, &document);
-        if (c.event == DOCUMENTEVENT_STARTDOC) {
-            EXPECT_EQ(started, SP_ERROR);
-        } else {
-            EXPECT_GT(StartPage(hdc), 0);
-            EXPECT_EQ(EndPage(hdc), SP_ERROR);
-            EXPECT_GT(EndDoc(hdc), 0);
-        }
-        EXPECT_TRUE(printer.JournalOf({c.skippedHook}).empty()) << c.skippedHook;
-        DeleteDC(hdc);
-    }
+    printer.Driver().failEvent(DOCUMENTEVENT_STARTDOC);
+    HDC hdc = printer.CreateDc();
+    ASSERT_NE(hdc, nullptr);
+    const DOCINFOW document = Document(u"Card");
+    EXPECT_EQ(StartDocW(hdc, &document), SP_ERROR);
+    EXPECT_TRUE(printer.JournalOf({"DrvStartDoc"}).empty());
+    DeleteDC(hdc);
+
+    printer.Driver().clearJournal();
+    printer.Driver().failEvent(DOCUMENTEVENT_ENDPAGE);
+    hdc = printer.CreateDc();
+    ASSERT_NE(hdc, nullptr);
+    PrintCard(hdc);
+    EXPECT_EQ(printer.JournalOf({"Event 7", "DrvSendPage", "DrvEndDoc"}),
+              (Lines{"Event 7", "DrvSendPage", "DrvEndDoc 0"}));
+    DeleteDC(hdc);
 }
 
 TEST(PrinterDc, ResetDcMakesANewPdevAndHandsTheOldOneToDrvResetPdev) {
