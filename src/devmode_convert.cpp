@@ -8,7 +8,7 @@
 
 namespace {
 
-// The spec version that belongs to a public size; other sizes keep their own.
+// The dmSpecVersion that belongs to a public size; other sizes keep their own.
 WORD SpecVersionForSize(WORD publicSize, WORD ownSpecVersion) {
     switch (publicSize) {
         case 188:
