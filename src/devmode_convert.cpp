@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/win_errors.h"
+#include "call_failure.h"
 #include "devmode_sanitize.h"
 
 namespace {
@@ -25,11 +26,6 @@ WORD SpecVersionForSize(WORD publicSize, WORD ownSpecVersion) {
 bool IsUsableSource(const DEVMODEW* source, size_t sourceBytes) {
     return source != nullptr && DevmodeFitsBuffer(source, sourceBytes) &&
            SpecVersionForSize(source->dmSize, source->dmSpecVersion) != 0;
-}
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "drv_convert_devmode.h"
 
 #include "base/win_errors.h"
+#include "call_failure.h"
 #include "devmode_convert.h"
 #include "devmode_defaults.h"
 #include "devmode_sanitize.h"
@@ -14,11 +15,6 @@ constexpr WORD kDriverVersion351 = 0x350;
 constexpr WORD kDriverExtra351 = 504;
 constexpr LONG kNeeded351 = kSize351 + kDriverExtra351;
 constexpr LONG kNeededDefault = kDriverDevmodeSize;
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 // `out` must fit *size; the conversion checks that.
 BOOL Convert(PDEVMODEW in, PDEVMODEW out, PLONG size) {

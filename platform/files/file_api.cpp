@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/call_result.h"
 #include "base/unicode.h"
 #include "base/win_errors.h"
 #include "files/file_handles.h"
@@ -17,11 +18,6 @@
 using namespace platform;
 
 namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 HANDLE FailHandle(DWORD error) {
     SetLastError(error);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "base/call_result.h"
 #include "base/unicode.h"
 #include "base/win_errors.h"
 #include "files/system_errors.h"
@@ -15,11 +16,6 @@ using namespace platform;
 using namespace platform::spooler;
 
 namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 // Runs `work` on the handle's document under the handle's lock; ERROR_SPL_NO_STARTDOC
 // without one.

@@ -1,5 +1,6 @@
 #include <span>
 
+#include "base/call_result.h"
 #include "base/unicode.h"
 #include "base/win_errors.h"
 #include "spooler/form_store.h"
@@ -11,15 +12,6 @@ using namespace platform;
 using namespace platform::spooler;
 
 namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
-
-BOOL Result(DWORD status) {
-    return status == ERROR_SUCCESS ? TRUE : Fail(status);
-}
 
 // Forms are changed through a server handle that administers the server, or a printer handle
 // that administers the printer.

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "base/call_result.h"
 #include "base/unicode.h"
 #include "base/win_errors.h"
 #include "spooler/despooler.h"
@@ -22,15 +23,6 @@ constexpr char16_t kAddedJobDocument[] = u"Local Downlevel Document";
 // Status bits that port and language monitors report; the spooler keeps the others itself.
 constexpr DWORD kReportedStatus = JOB_STATUS_ERROR | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
                                   JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION;
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
-
-BOOL Result(DWORD status) {
-    return status == ERROR_SUCCESS ? TRUE : Fail(status);
-}
 
 std::optional<PrinterRecord> PrinterOfHandle(const OpenPrinter& open) {
     auto printer = LoadPrinter(open.printerName);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/call_result.h"
 #include "base/unicode.h"
 #include "base/wide_string.h"
 #include "base/win_errors.h"
@@ -17,11 +18,6 @@ struct LocalPort {
     std::u16string name;
     HANDLE file = INVALID_HANDLE_VALUE;
 };
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 LocalPort* PortOf(HANDLE handle) {
     return static_cast<LocalPort*>(handle);

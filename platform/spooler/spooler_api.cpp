@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "base/call_result.h"
 #include "base/unicode.h"
 #include "base/win_errors.h"
 #include "spooler/despooler.h"
@@ -27,11 +28,6 @@ std::u16string FileName(LPCWSTR path) {
     const std::u16string text = Text(path);
     const auto slash = text.find_last_of(u"\\/");
     return slash == std::u16string::npos ? text : text.substr(slash + 1);
-}
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
 }
 
 HANDLE FailHandle(DWORD error) {
