@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "devmode_defaults.h"
-#include "driver_files.h"
 #include "gdi/page_capture.h"
 #include "name_fields.h"
+#include "printer_install.h"
 
 void UseTestClock() {
     platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
@@ -13,23 +13,9 @@ void UseTestClock() {
 
 void InstallCardPrinter(const std::u16string& printerName, const std::u16string& driverName,
                         const std::u16string& portName, DWORD attributes) {
-    ASSERT_TRUE(tools::InstallDriverFiles());
-    std::u16string name = driverName;
-    std::u16string graphics = u"cvau.dll";
-    std::u16string userInterface = u"cvaui.dll";
-    DRIVER_INFO_2W driver{
-        3, name.data(), nullptr, graphics.data(), userInterface.data(), userInterface.data()};
-    ASSERT_TRUE(AddPrinterDriverW(nullptr, 2, reinterpret_cast<LPBYTE>(&driver)));
-    std::u16string printer = printerName;
-    std::u16string port = portName;
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printer.data();
-    info.pDriverName = name.data();
-    info.pPortName = port.data();
-    info.Attributes = attributes;
-    const HANDLE handle = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(handle, nullptr) << "error " << GetLastError();
-    ClosePrinter(handle);
+    tools::PrinterSetup setup{printerName, driverName, portName};
+    setup.attributes = attributes;
+    ASSERT_TRUE(tools::InstallPrinter(setup)) << "error " << GetLastError();
 }
 
 HANDLE OpenCardPrinter(const std::u16string& printerName, DWORD access) {

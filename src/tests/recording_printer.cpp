@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver_files.h"
+#include "printer_install.h"
 #include "spooler/despooler.h"
 #include "spooler/spool_files.h"
 
@@ -16,21 +16,10 @@ constexpr char16_t kInstalledDriver[] =
     u"C:\\Windows\\system32\\spool\\drivers\\x64\\3\\recording_graphics_driver.dll";
 
 void Install() {
-    ASSERT_TRUE(tools::InstallDriverFiles());
-    std::u16string driverName = u"Corvanta Baltrem (V2)";
-    std::u16string graphics = u"recording_graphics_driver.dll", userInterface = u"cvaui.dll";
-    DRIVER_INFO_2W driver{
-        3, driverName.data(), nullptr, graphics.data(), userInterface.data(), userInterface.data()};
-    ASSERT_TRUE(AddPrinterDriverW(nullptr, 2, reinterpret_cast<LPBYTE>(&driver)));
-    std::u16string printer = kRecordingPrinterName, port = u"C:\\card-jobs.prn";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printer.data();
-    info.pDriverName = driverName.data();
-    info.pPortName = port.data();
-    info.Attributes = PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
-    const HANDLE handle = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(handle, nullptr) << GetLastError();
-    ClosePrinter(handle);
+    tools::PrinterSetup setup{kRecordingPrinterName, u"Corvanta Baltrem (V2)", u"C:\\card-jobs.prn",
+                              u"recording_graphics_driver.dll"};
+    setup.attributes = PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
+    ASSERT_TRUE(tools::InstallPrinter(setup)) << GetLastError();
     ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(kRecordingPrinterName, kPatience));
 }
 

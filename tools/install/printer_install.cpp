@@ -7,30 +7,31 @@
 
 namespace tools {
 
-BOOL InstallPrinter(const std::u16string& printerName, const std::u16string& driverName,
-                    const std::u16string& portName) {
+BOOL InstallPrinter(const PrinterSetup& setup) {
     if (!InstallDriverFiles()) return FALSE;
-    std::u16string name = driverName;
-    std::u16string graphics = u"cvau.dll";
-    std::u16string userInterface = u"cvaui.dll";
+    PrinterSetup copy = setup;  // the spooler's records take non-const strings
     DRIVER_INFO_2W driver{};
     driver.cVersion = 3;
-    driver.pName = name.data();
-    driver.pDriverPath = graphics.data();
-    driver.pDataFile = userInterface.data();
-    driver.pConfigFile = userInterface.data();
+    driver.pName = copy.driverName.data();
+    driver.pDriverPath = copy.graphicsModule.data();
+    driver.pDataFile = copy.interfaceModule.data();
+    driver.pConfigFile = copy.interfaceModule.data();
     if (!AddPrinterDriverW(nullptr, 2, reinterpret_cast<LPBYTE>(&driver))) return FALSE;
 
-    std::u16string printer = printerName;
-    std::u16string port = portName;
     PRINTER_INFO_2W info{};
-    info.pPrinterName = printer.data();
-    info.pDriverName = name.data();
-    info.pPortName = port.data();
+    info.pPrinterName = copy.printerName.data();
+    info.pDriverName = copy.driverName.data();
+    info.pPortName = copy.portName.data();
+    info.Attributes = copy.attributes;
     HANDLE handle = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
     if (handle == nullptr) return FALSE;
     ClosePrinter(handle);
     return TRUE;
+}
+
+BOOL InstallPrinter(const std::u16string& printerName, const std::u16string& driverName,
+                    const std::u16string& portName) {
+    return InstallPrinter(PrinterSetup{printerName, driverName, portName});
 }
 
 BOOL WaitForSpooler(const std::u16string& printerName, DWORD timeoutMs) {

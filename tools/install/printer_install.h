@@ -8,8 +8,20 @@
 
 namespace tools {
 
-// Copies the driver files (InstallDriverFiles), adds the driver (once) and the printer;
-// FALSE with the last error when a file cannot be copied or the spooler refuses.
+// A printer and the driver it uses: by default the package's graphics and user-interface
+// libraries under the driver's name.
+struct PrinterSetup {
+    std::u16string printerName;
+    std::u16string driverName;
+    std::u16string portName;
+    std::u16string graphicsModule = u"cvau.dll";
+    std::u16string interfaceModule = u"cvaui.dll";
+    DWORD attributes = 0;
+};
+
+// Copies the driver files (InstallDriverFiles), adds the driver and the printer; FALSE with
+// the last error when a file cannot be copied or the spooler refuses.
+BOOL InstallPrinter(const PrinterSetup& setup);
 BOOL InstallPrinter(const std::u16string& printerName, const std::u16string& driverName,
                     const std::u16string& portName);
 

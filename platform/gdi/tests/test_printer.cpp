@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "driver_files.h"
+#include "printer_install.h"
 #include "spooler/despooler.h"
 
 namespace gdi_test {
@@ -18,18 +18,8 @@ constexpr char16_t kInstalledModule[] =
     u"C:\\Windows\\system32\\spool\\drivers\\x64\\3\\test_card_driver.dll";
 
 void Install() {
-    ASSERT_TRUE(tools::InstallDriverFiles());
-    std::u16string name = kDriverName, module = kModule;
-    DRIVER_INFO_2W driver{3, name.data(), nullptr, module.data(), module.data(), module.data()};
-    ASSERT_TRUE(AddPrinterDriverW(nullptr, 2, reinterpret_cast<LPBYTE>(&driver)));
-    std::u16string printer = kPrinterName, port = u"C:\\card-job.prn";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printer.data();
-    info.pDriverName = name.data();
-    info.pPortName = port.data();
-    const HANDLE handle = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(handle, nullptr);
-    ClosePrinter(handle);
+    ASSERT_TRUE(
+        tools::InstallPrinter({kPrinterName, kDriverName, u"C:\\card-job.prn", kModule, kModule}));
 }
 
 }  // namespace
