@@ -1,5 +1,5 @@
 // A language module holds resources only; its one export answers that it is there.
-#include "base/win_types.h"
+#include <windows.h>
 
 DLLEXPORT BOOL WINAPI DllInitialize() {
     return TRUE;

@@ -2,8 +2,9 @@
 // glyphs come as bitmaps, and drawing escapes only report that they can be asked.
 #include <cstring>
 
+#include <windows.h>
+
 #include "hooks.h"
-#include "windows.h"
 
 ULONG APIENTRY DrvDitherColor(DHPDEV, ULONG, ULONG, ULONG*) {
     return DCR_HALFTONE;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi/png_file.h"
+#include <platform_extensions.h>
+
 #include "object_map.h"
 
 namespace {

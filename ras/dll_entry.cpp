@@ -1,5 +1,6 @@
 // The library's entry point: it keeps its own module handle.
-#include "windows.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace {
 

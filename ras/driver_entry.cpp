@@ -1,6 +1,8 @@
 // The library's exports to the engine: the hook table and what the driver needs of it.
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "hook_table.h"
-#include "windows.h"
 
 namespace {
 
@@ -11,10 +13,8 @@ constexpr DWORD kUserModeDriver = 1;
 }  // namespace
 
 DLLEXPORT BOOL APIENTRY DrvEnableDriver(ULONG engineVersion, ULONG size, DRVENABLEDATA* data) {
-    if (engineVersion < kLowestEngineVersion || size < sizeof(DRVENABLEDATA) || data == nullptr) {
-        SetLastError(ERROR_BAD_DRIVER_LEVEL);
-        return FALSE;
-    }
+    if (engineVersion < kLowestEngineVersion || size < sizeof(DRVENABLEDATA) || data == nullptr)
+        return platform::Fail(ERROR_BAD_DRIVER_LEVEL);
     const std::span<const DRVFN> hooks = DriverHookTable();
     data->iDriverVersion = kDriverVersion;
     data->c = static_cast<ULONG>(hooks.size());
@@ -23,15 +23,11 @@ DLLEXPORT BOOL APIENTRY DrvEnableDriver(ULONG engineVersion, ULONG size, DRVENAB
 }
 
 DLLEXPORT BOOL APIENTRY DrvQueryDriverInfo(DWORD query, PVOID buffer, DWORD size, PDWORD needed) {
-    if (query != DRVQUERY_USERMODE || needed == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (query != DRVQUERY_USERMODE || needed == nullptr)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     *needed = sizeof(DWORD);
-    if (buffer == nullptr || size < sizeof(DWORD)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return FALSE;
-    }
+    if (buffer == nullptr || size < sizeof(DWORD))
+        return platform::Fail(ERROR_INSUFFICIENT_BUFFER);
     *static_cast<DWORD*>(buffer) = kUserModeDriver;
     return TRUE;
 }

@@ -1,11 +1,14 @@
 // The end of a document.
+
+#include <platform_extensions.h>
+
 #include "hooks.h"
 #include "output_buffer.h"
 
 BOOL APIENTRY DrvEndDoc(SURFOBJ* surface, FLONG) {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
-        return FailBadPdev();
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     pdev->Flags &= ~(kInDocument | kAfterReset);
     FlushOutput(*pdev);

@@ -1,5 +1,8 @@
 // Changing the DEVMODE in the middle of a document: the new PDEV carries on the document.
+
 #include <algorithm>
+
+#include <platform_extensions.h>
 
 #include "hooks.h"
 #include "output_buffer.h"
@@ -18,7 +21,7 @@ BOOL APIENTRY DrvResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) {
     PDEV* old = ValidPdev(oldHandle);
     PDEV* replacement = ValidPdev(newHandle);
     if (old == nullptr || replacement == nullptr) {
-        return FailBadPdev();
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     if (old->Flags & kInDocument) {
         replacement->Flags |= kAfterReset | kInDocument;

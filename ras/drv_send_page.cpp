@@ -1,4 +1,7 @@
 // The end of a page.
+
+#include <platform_extensions.h>
+
 #include "debug_pictures.h"
 #include "hooks.h"
 #include "object_map.h"
@@ -7,7 +10,7 @@
 BOOL APIENTRY DrvSendPage(SURFOBJ* surface) {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
-        return FailBadPdev();
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     if (pdev->PassThrough) {
         FlushOutput(*pdev);

@@ -1,7 +1,8 @@
 // The start of a document.
 #include <string_view>
 
-#include "base/unicode.h"
+#include <platform_extensions.h>
+
 #include "hooks.h"
 #include "pdev.h"
 
@@ -28,7 +29,7 @@ LONG IsPassThroughDocument(const WCHAR* name) {
 BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD) {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
-        return FailBadPdev();
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     pdev->Flags |= kInDocument;
     if (documentName != nullptr) {

@@ -1,5 +1,8 @@
 // The start of a page: one page is one side of a card.
+
 #include <cstring>
+
+#include <platform_extensions.h>
 
 #include "hooks.h"
 #include "object_map.h"
@@ -31,7 +34,7 @@ bool UsesObjectMap(SHORT resinMode) {
 BOOL APIENTRY DrvStartPage(SURFOBJ* surface) {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
-        return FailBadPdev();
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     if (pdev->Devmode.dm.dmDriverExtra != kPrivateDevmodeSize || (pdev->Flags & kAborted)) {
         return FALSE;

@@ -3,6 +3,6 @@
 
 #include <span>
 
-#include "winddi.h"
+#include <winddi.h>
 
 std::span<const DRVFN> DriverHookTable();

@@ -1,8 +1,9 @@
 // The driver's hooks that the engine receives in the DRVFN table.
 #pragma once
 
+#include <winddi.h>
+
 #include "pdev.h"
-#include "winddi.h"
 
 DHPDEV APIENTRY DrvEnablePDEV(DEVMODEW* devmode, LPWSTR logAddress, ULONG patternCount,
                               HSURF* patterns, ULONG gdiInfoSize, ULONG* gdiInfo, ULONG devInfoSize,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "winspool.h"
+#include <winspool.h>
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "page_geometry.h"
 
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "model_table.h"
 #include "paper_codes.h"
 
@@ -61,10 +63,8 @@ std::optional<PageGeometry> PageGeometryOf(const DriverDevmode& devmode) {
     const LONG xDpi = devmode.priv.resolutionX;
     const LONG yDpi = devmode.priv.resolutionY;
     const std::optional<CardShape> shape = ShapeOf(devmode);
-    if (xDpi <= 0 || yDpi <= 0 || !shape) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return std::nullopt;
-    }
+    if (xDpi <= 0 || yDpi <= 0 || !shape)
+        return platform::Fail(ERROR_INVALID_PARAMETER, std::nullopt);
     const LONG physicalHeight =
         shape->physicalHeightTenths != 0 ? shape->physicalHeightTenths : shape->height * 254 / yDpi;
     return PageGeometry{shape->width,

@@ -1,4 +1,6 @@
 // The page surface: a top-down 24-bit bitmap (red in byte 0) on which the engine draws every
+
+#include <platform_extensions.h>
 // call that the driver hooks.
 #include "hooks.h"
 #include "page_geometry.h"
@@ -15,8 +17,7 @@ static_assert(kPageHooks == 0x5FB);
 HSURF APIENTRY DrvEnableSurface(DHPDEV handle) {
     PDEV* pdev = ValidPdev(handle);
     if (pdev == nullptr) {
-        FailBadPdev();
-        return nullptr;
+        return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
     const SIZEL size = PageSurfaceSize(pdev->Devmode, pdev->PageWidthDots);
     const auto surface =
@@ -35,7 +36,7 @@ HSURF APIENTRY DrvEnableSurface(DHPDEV handle) {
 VOID APIENTRY DrvDisableSurface(DHPDEV handle) {
     PDEV* pdev = ValidPdev(handle);
     if (pdev == nullptr) {
-        FailBadPdev();
+        SetLastError(ERROR_INVALID_PARAMETER);
         return;
     }
     EngDeleteSurface(pdev->PageSurface);

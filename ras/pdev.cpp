@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include <platform_extensions.h>
+
 #include "object_map.h"
 
 namespace {
@@ -23,16 +25,10 @@ PDEV* ValidPdev(const SURFOBJ* surface) {
     return surface != nullptr ? ValidPdev(surface->dhpdev) : nullptr;
 }
 
-BOOL FailBadPdev() {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-}
-
 PDEV* DrawingPdev(const SURFOBJ* surface) {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
-        FailBadPdev();
-        return nullptr;
+        return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
     return (pdev->Flags & kAborted) ? nullptr : pdev;
 }

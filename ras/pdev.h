@@ -5,10 +5,11 @@
 
 #include <cstddef>
 
+#include <winddi.h>
+#include <windows.h>
+
 #include "driver_devmode.h"
 #include "printer_data_record.h"
-#include "winddi.h"
-#include "windows.h"
 
 constexpr DWORD kPdevSignature = 0x43564144;  // "CVAD"; in memory the bytes "DAVC"
 
@@ -134,9 +135,6 @@ struct PDEV {
 // signatures; null otherwise.
 PDEV* ValidPdev(DHPDEV handle);
 PDEV* ValidPdev(const SURFOBJ* surface);
-
-// ERROR_INVALID_PARAMETER and FALSE: the answer of a hook to a bad PDEV.
-BOOL FailBadPdev();
 
 // The PDEV of a drawing hook that stops once the job is aborted: null when it is bad (with
 // ERROR_INVALID_PARAMETER) or kAborted is set.

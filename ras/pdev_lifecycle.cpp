@@ -86,7 +86,7 @@ DHPDEV APIENTRY DrvEnablePDEV(DEVMODEW* devmode, LPWSTR, ULONG patternCount, HSU
 VOID APIENTRY DrvCompletePDEV(DHPDEV handle, HDEV device) {
     PDEV* pdev = ValidPdev(handle);
     if (pdev == nullptr) {
-        FailBadPdev();
+        SetLastError(ERROR_INVALID_PARAMETER);
         return;
     }
     pdev->EngineDevice = device;
@@ -95,7 +95,7 @@ VOID APIENTRY DrvCompletePDEV(DHPDEV handle, HDEV device) {
 VOID APIENTRY DrvDisablePDEV(DHPDEV handle) {
     PDEV* pdev = ValidPdev(handle);
     if (pdev == nullptr) {
-        FailBadPdev();
+        SetLastError(ERROR_INVALID_PARAMETER);
         return;
     }
     FreePdev(pdev);

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "base/unicode.h"
+#include <platform_extensions.h>
+
 #include "printer_info.h"
 
 namespace {

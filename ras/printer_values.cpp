@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "base/wide_string.h"
+#include <windows.h>
+#include <winspool.h>
+
 #include "name_fields.h"
 #include "printer_data_values.h"
-#include "winspool.h"
 
 namespace {
 

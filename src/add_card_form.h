@@ -1,7 +1,7 @@
 // The driver's card form among the spooler's forms.
 #pragma once
 
-#include "base/win_types.h"
+#include <windows.h>
 
 // Adds the card form once per printer: when the printer-data value "Forms" is not yet set,
 // adds the form and sets "Forms" to 2. TRUE when the form is there; a failed add leaves

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "winspool.h"
+#include <strsafe.h>
+#include <winspool.h>
 
 namespace {
 

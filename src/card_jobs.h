@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "windows.h"
+#include <windows.h>
 
 struct CardJob {
     DWORD id = 0;

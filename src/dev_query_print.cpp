@@ -5,12 +5,14 @@
 #include <cstring>
 #include <memory>
 
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "devmode_defaults.h"
 #include "devmode_merge.h"
 #include "devmode_sanitize.h"
 #include "driver_module.h"
 #include "match_devmode_form.h"
-#include "windows.h"
 
 namespace {
 
@@ -55,10 +57,8 @@ bool FeedsByHand(const DEVMODEW& dm) {
 }  // namespace
 
 DLLEXPORT BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO info) {
-    if (info == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (info == nullptr)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     if (info->pDevMode == nullptr) {
         return TRUE;
     }

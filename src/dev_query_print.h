@@ -3,9 +3,10 @@
 
 #include <cstddef>
 
+#include <winddiui.h>
+#include <winspool.h>
+
 #include "cvaui_text_ids.h"
-#include "winddiui.h"
-#include "winspool.h"
 
 // Ids of the refusal texts in this library's string table.
 constexpr UINT kTextSettingsUnreadable = IDS_SETTINGS_UNREADABLE;

@@ -4,13 +4,15 @@
 #include <optional>
 #include <vector>
 
+#include <strsafe.h>
+#include <winddiui.h>
+#include <winspool.h>
+
 #include "card_jobs.h"
 #include "card_split_plan.h"
 #include "event_devmode.h"
 #include "printer_data_values.h"
 #include "printer_info.h"
-#include "winddiui.h"
-#include "winspool.h"
 
 namespace {
 

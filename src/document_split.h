@@ -5,7 +5,7 @@
 // jobs. The state is process-wide: one document at a time per process.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 // The escape that hands the graphics library the file for the job's further output: four bytes
 // holding the low 32 bits of a file handle of this process; 0 sends the output to the spooler.

@@ -1,6 +1,6 @@
 #include "driver_module.h"
 
-#include "modules/dll_entry_point.h"
+#include <platform_extensions.h>
 
 namespace {
 

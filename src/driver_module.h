@@ -2,7 +2,7 @@
 // serialises driver upgrades.
 #pragma once
 
-#include "windows.h"
+#include <windows.h>
 
 // Null until the library is loaded as a module.
 HMODULE DriverModule();

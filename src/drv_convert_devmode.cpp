@@ -1,7 +1,8 @@
 #include "drv_convert_devmode.h"
 
-#include "base/win_errors.h"
-#include "call_failure.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "devmode_convert.h"
 #include "devmode_defaults.h"
 #include "devmode_sanitize.h"
@@ -19,7 +20,7 @@ constexpr LONG kNeededDefault = kDriverDevmodeSize;
 // `out` must fit *size; the conversion checks that.
 BOOL Convert(PDEVMODEW in, PDEVMODEW out, PLONG size) {
     if (*size < 0 || ConvertDevmodeVersion(in, StatedDevmodeSize(in), out, *size) <= 0) {
-        return Fail(ERROR_INVALID_PARAMETER);
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     *size = static_cast<LONG>(StatedDevmodeSize(out));
     return TRUE;
@@ -28,14 +29,14 @@ BOOL Convert(PDEVMODEW in, PDEVMODEW out, PLONG size) {
 BOOL ConvertTo351(PDEVMODEW in, PDEVMODEW out, PLONG size) {
     if (out == nullptr || *size < kNeeded351) {
         *size = kNeeded351;
-        return Fail(ERROR_INSUFFICIENT_BUFFER);
+        return platform::Fail(ERROR_INSUFFICIENT_BUFFER);
     }
     out->dmSize = kSize351;
     out->dmSpecVersion = kSpecVersion351;
     out->dmDriverVersion = kDriverVersion351;
     out->dmDriverExtra = kDriverExtra351;
     if (ConvertDevmodeVersion(in, StatedDevmodeSize(in), out, *size) <= 0) {
-        return Fail(ERROR_INVALID_PARAMETER);
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     *size = kNeeded351;
     return TRUE;
@@ -44,7 +45,7 @@ BOOL ConvertTo351(PDEVMODEW in, PDEVMODEW out, PLONG size) {
 BOOL WriteDriverDefault(LPWSTR printerName, PDEVMODEW out, PLONG size) {
     if (out == nullptr || *size < kNeededDefault) {
         *size = kNeededDefault;
-        return Fail(ERROR_INSUFFICIENT_BUFFER);
+        return platform::Fail(ERROR_INSUFFICIENT_BUFFER);
     }
     *size = kNeededDefault;
     HANDLE printer = nullptr;
@@ -65,7 +66,7 @@ BOOL WriteDriverDefault(LPWSTR printerName, PDEVMODEW out, PLONG size) {
 DLLEXPORT BOOL DrvConvertDevMode(LPWSTR printerName, PDEVMODEW in, PDEVMODEW out, PLONG size,
                                  DWORD mode) {
     if (size == nullptr) {
-        return Fail(ERROR_INVALID_PARAMETER);
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     switch (mode) {
         case kConvertDevmode:
@@ -75,6 +76,6 @@ DLLEXPORT BOOL DrvConvertDevMode(LPWSTR printerName, PDEVMODEW in, PDEVMODEW out
         case kDriverDefaultDevmode:
             return WriteDriverDefault(printerName, out, size);
         default:
-            return Fail(ERROR_INVALID_PARAMETER);
+            return platform::Fail(ERROR_INVALID_PARAMETER);
     }
 }

@@ -1,7 +1,7 @@
 // The spooler's DEVMODE conversion entry of the user-interface library.
 #pragma once
 
-#include "winspool.h"
+#include <winspool.h>
 
 constexpr DWORD kConvertDevmode = 1;
 constexpr DWORD kConvertDevmodeTo351 = 2;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "base/wide_string.h"
+#include <windows.h>
+
 #include "card_papers.h"
 #include "devmode_defaults.h"
 #include "devmode_merge.h"

@@ -1,8 +1,8 @@
 // The spooler's questions about what the printer offers.
 #pragma once
 
-#include "gdi/wingdi.h"
-#include "winspool.h"
+#include <windows.h>
+#include <winspool.h>
 
 // Characters of one entry of DC_PAPERNAMES and DC_MEDIAREADY, and of DC_BINNAMES.
 constexpr size_t kPaperNameChars = 64;

@@ -2,8 +2,8 @@
 // documents of outside card applications are split into one spool job per card.
 #pragma once
 
-#include "winddiui.h"
-#include "windows.h"
+#include <winddiui.h>
+#include <windows.h>
 
 // Answers DOCUMENTEVENT_QUERYFILTER with the four events it handles: CREATEDCPRE, ENDPAGE,
 // ENDDOCPOST and CREATEDCPOST. Every other event answers DOCUMENTEVENT_UNSUPPORTED.

@@ -1,9 +1,10 @@
 #include "drv_printer_event.h"
 
+#include <windows.h>
+
 #include "add_card_form.h"
 #include "firmware_check_date.h"
 #include "printer_data_values.h"
-#include "windows.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The spooler's printer events.
 #pragma once
 
-#include "spooler/printer_events.h"
-#include "winspool.h"
+#include <winddiui.h>
+#include <winspool.h>
 
 // At PRINTER_EVENT_INITIALIZE: waits 10 seconds, marks that no firmware check is due and adds
 // the card form; answers whether the form is there. Every other event answers TRUE.

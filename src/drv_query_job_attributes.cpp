@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace {
 
@@ -50,10 +51,8 @@ void FillLevel4(ATTRIBUTE_INFO_4& info, const DEVMODEW& dm) {
 }  // namespace
 
 DLLEXPORT BOOL DrvQueryJobAttributes(HANDLE, PDEVMODEW devmode, DWORD level, LPBYTE attributeInfo) {
-    if (devmode == nullptr || devmode->dmSize < kPublicFieldsUsed || attributeInfo == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (devmode == nullptr || devmode->dmSize < kPublicFieldsUsed || attributeInfo == nullptr)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     switch (level) {
         case 1:
             FillPagesAndCopies(*reinterpret_cast<ATTRIBUTE_INFO_1*>(attributeInfo), *devmode);

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "winddiui.h"
-#include "winspool.h"
+#include <winddiui.h>
+#include <winspool.h>
 
 // Fills the ATTRIBUTE_INFO of `level` (1 to 4) for a job with `devmode`: one page per side,
 // the job's copies, its print quality and resolution. FALSE with ERROR_INVALID_LEVEL for

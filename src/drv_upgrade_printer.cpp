@@ -1,10 +1,12 @@
 #include "drv_upgrade_printer.h"
 
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "driver_module.h"
 #include "firmware_check_date.h"
 #include "printer_data_record.h"
 #include "printer_data_values.h"
-#include "windows.h"
 
 namespace {
 
@@ -47,10 +49,8 @@ DLLEXPORT BOOL DrvUpgradePrinter(DWORD level, LPBYTE upgradeInfo) {
     const auto* info = reinterpret_cast<const DRIVER_UPGRADE_INFO_1*>(upgradeInfo);
     PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
     HANDLE printer = nullptr;
-    if (level != 1 || info == nullptr || !OpenPrinterW(info->pPrinterName, &printer, &allAccess)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (level != 1 || info == nullptr || !OpenPrinterW(info->pPrinterName, &printer, &allAccess))
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     const BOOL upgraded = UpgradePrinter(printer);
     ClosePrinter(printer);
     return upgraded;

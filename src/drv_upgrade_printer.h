@@ -1,8 +1,8 @@
 // The spooler's driver upgrade of a printer.
 #pragma once
 
-#include "spooler/printer_events.h"
-#include "winspool.h"
+#include <winddiui.h>
+#include <winspool.h>
 
 // Level 1 only: marks that no firmware check is due, sets the TCP retransmission limit and
 // stores the default printer-data record. FALSE with ERROR_INVALID_PARAMETER for another

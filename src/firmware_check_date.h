@@ -1,7 +1,7 @@
 // The printer-data value that schedules the printer's firmware check.
 #pragma once
 
-#include "base/win_types.h"
+#include <windows.h>
 
 inline constexpr const WCHAR* kFirmwareCheckDateValue = u"FWCheckDate";
 // The value's content while no firmware check is due.

@@ -1,6 +1,6 @@
 #include "locale_country.h"
 
-#include "windows.h"
+#include <windows.h>
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <atomic>
 #include <string_view>
 
-#include "base/unicode.h"
-#include "base/wide_string.h"
-#include "gdi/devmode.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "model_table.h"
-#include "winspool.h"
 
 namespace {
 

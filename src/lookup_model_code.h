@@ -1,7 +1,7 @@
 // The model code of the printer a sheet works on.
 #pragma once
 
-#include "base/win_types.h"
+#include <windows.h>
 
 // The model of the printer's driver name (the DEVMODE's dmDeviceName, at most 32
 // characters, when the driver cannot be read). A name outside the table keeps the result

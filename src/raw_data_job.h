@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "windows.h"
+#include <windows.h>
 
 inline constexpr WCHAR kRawDataDocumentName[] =
     u"Printer Data db936dfc-3cb6-45aa-8a1b-706938529361";

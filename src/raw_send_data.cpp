@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <platform_extensions.h>
+
 #include "tarvo_packet.h"
 #include "watermark_image.h"
 #include "whole_file.h"
@@ -14,11 +16,6 @@ constexpr BYTE kCommandPreambleByte = 0x05;
 constexpr std::string_view kCommandStart{"\x01REQ,"};
 constexpr std::string_view kCommandEnd{",\x1C\x03"};
 
-std::optional<std::vector<BYTE>> Refuse(DWORD error) {
-    SetLastError(error);
-    return std::nullopt;
-}
-
 void Append(std::vector<BYTE>& bytes, const void* data, size_t size) {
     const auto* first = static_cast<const BYTE*>(data);
     bytes.insert(bytes.end(), first, first + size);
@@ -26,7 +23,7 @@ void Append(std::vector<BYTE>& bytes, const void* data, size_t size) {
 
 std::optional<std::vector<BYTE>> FramedCommand(const BYTE* text, DWORD length) {
     if (text == nullptr && length > 0)
-        return Refuse(ERROR_INVALID_PARAMETER);
+        return platform::Fail(ERROR_INVALID_PARAMETER, std::nullopt);
     std::vector<BYTE> frame(kCommandPreambleSize, kCommandPreambleByte);
     Append(frame, kCommandStart.data(), kCommandStart.size());
     Append(frame, text, length);
@@ -61,7 +58,7 @@ std::optional<std::vector<BYTE>> WatermarkPacket(const WCHAR* fileName, DWORD sl
     const size_t payload = ExtractWatermarkPayload(packet.data() + kTarvoHeaderSize, file->size(),
                                                    file->data(), file->size());
     if (payload == 0 || payload > kTarvoMaxPayload)
-        return Refuse(ERROR_INVALID_DATA);
+        return platform::Fail(ERROR_INVALID_DATA, std::nullopt);
     packet.resize(kTarvoHeaderSize + payload);
     const TarvoPacketHeader header =
         MakeTarvoPacketHeader(TarvoCommand::WatermarkImage, slot, static_cast<uint32_t>(payload));
@@ -83,5 +80,5 @@ std::optional<std::vector<BYTE>> BuildRawSendData(RawSendKind kind, const WCHAR*
         case RawSendKind::Watermark:
             return WatermarkPacket(fileName, length);
     }
-    return Refuse(ERROR_INVALID_PARAMETER);
+    return platform::Fail(ERROR_INVALID_PARAMETER, std::nullopt);
 }

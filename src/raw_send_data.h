@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "windows.h"
+#include <windows.h>
 
 enum class RawSendKind {
     // A card-family command: 64 x 0x05, 0x01, "REQ,", the command text, ",", 0x1C, 0x03.

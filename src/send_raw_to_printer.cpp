@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include <platform_extensions.h>
+
 #include "raw_data_job.h"
 
 BOOL SendRawToPrinter(const DriverDevmode& devmode, RawSendKind kind, const WCHAR* fileName,
                       const BYTE* data, DWORD length) {
     const std::u16string printerName(devmode.priv.printerName,
                                      wcsnlen(devmode.priv.printerName, kPrinterNameChars));
-    if (printerName.empty()) {
-        SetLastError(ERROR_INVALID_PRINTER_NAME);
-        return FALSE;
-    }
+    if (printerName.empty())
+        return platform::Fail(ERROR_INVALID_PRINTER_NAME);
     const auto bytes = BuildRawSendData(kind, fileName, data, length);
     if (!bytes)
         return FALSE;

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 // The offset of the first marker segment; -1, with a message on the standard error stream,
 // when the file has none or is damaged before it.

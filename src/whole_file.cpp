@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <platform_extensions.h>
+
 namespace {
 
 // One ReadFile call takes at most a DWORD of bytes.
@@ -9,19 +11,15 @@ std::optional<std::vector<BYTE>> ReadOpenFile(HANDLE file) {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size))
         return std::nullopt;
-    if (size.QuadPart > static_cast<LONGLONG>(UINT32_MAX)) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return std::nullopt;
-    }
+    if (size.QuadPart > static_cast<LONGLONG>(UINT32_MAX))
+        return platform::Fail(ERROR_NOT_ENOUGH_MEMORY, std::nullopt);
     std::vector<BYTE> bytes(static_cast<size_t>(size.QuadPart));
     const auto wanted = static_cast<DWORD>(bytes.size());
     DWORD read = 0;
     if (!ReadFile(file, bytes.data(), wanted, &read, nullptr))
         return std::nullopt;
-    if (read != wanted) {
-        SetLastError(ERROR_HANDLE_EOF);
-        return std::nullopt;
-    }
+    if (read != wanted)
+        return platform::Fail(ERROR_HANDLE_EOF, std::nullopt);
     return bytes;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "windows.h"
+#include <windows.h>
 
 // The file's bytes (opened for reading, shared for reading, existing files only); nothing, with
 // the last error, when it does not open or cannot be read to its end.

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include "driver_files.h"
 #include "language_text_ids.h"
-#include "modules/library_loader.h"
-#include "resources/find_resource.h"
-#include "resources/load_string.h"
-#include "resources/module_resources.h"
+#include "layer_probes.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ std::u16string Text(HMODULE module, UINT id) {
 
 class LanguageModules : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(tools::InstallDriverFiles()); }
+    void SetUp() override {
+        ASSERT_TRUE(tools::InstallDriverFiles({u"cvameng.dll", u"cvamusa.dll"}));
+    }
 };
 
 TEST_F(LanguageModules, LoadFromTheDriverDirectoryWithTheirLanguageCode) {
@@ -41,10 +43,10 @@ TEST_F(LanguageModules, LoadFromTheDriverDirectoryWithTheirLanguageCode) {
 
 TEST_F(LanguageModules, EveryResourceIsTaggedUsEnglishAndTheVersionIs2_0_25_0) {
     const HMODULE module = LoadLibraryW(kEnglishModule);
-    const auto entries = platform::resources::ModuleResources(module);
-    ASSERT_TRUE(entries);
-    ASSERT_FALSE(entries->empty());
-    for (const auto& entry : *entries) EXPECT_EQ(entry.language, 1033);
+    const std::vector<WORD> languages = testing_support::ResourceLanguages(module);
+    ASSERT_FALSE(languages.empty());
+    for (const WORD language : languages)
+        EXPECT_EQ(language, 1033);
 
     const HRSRC version = FindResourceW(module, MAKEINTRESOURCEW(1), RT_VERSION);
     ASSERT_NE(version, nullptr);
@@ -77,7 +79,8 @@ TEST_F(LanguageModules, EnglishTextsAsQuoted) {
         {64002, u"Out of cards\nCode - "},
         {64031, u"NOT USED.\nCode - "},
     };
-    for (const auto& c : cases) EXPECT_EQ(Text(module, c.id), c.text) << c.id;
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(module, c.id), c.text) << c.id;
 }
 
 TEST_F(LanguageModules, StatusTextsEndWhereTheErrorCodeIsAppended) {
@@ -88,7 +91,8 @@ TEST_F(LanguageModules, StatusTextsEndWhereTheErrorCodeIsAppended) {
     for (const auto& [first, last] : errorTexts) {
         for (UINT id = first; id <= last; ++id) {
             const std::u16string text = Text(module, id);
-            if (text.empty()) continue;
+            if (text.empty())
+                continue;
             ++found;
             EXPECT_TRUE(text.ends_with(u"\nCode - ") || text.ends_with(u", quoting code ")) << id;
         }

@@ -1,7 +1,11 @@
 #include "base/clock.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <thread>
+
+#include <platform_test_controls.h>
 
 namespace {
 
@@ -9,8 +13,8 @@ using Steady = std::chrono::steady_clock;
 
 struct VirtualTime {
     bool active = false;
-    ULONGLONG ticks = 0;        // milliseconds since the virtual start
-    time_t startSeconds = 0;    // local wall time at the virtual start
+    ULONGLONG ticks = 0;      // milliseconds since the virtual start
+    time_t startSeconds = 0;  // local wall time at the virtual start
     WORD startMilliseconds = 0;
 };
 
@@ -60,14 +64,17 @@ ULONGLONG GetTickCount64() {
     return virtualTime.active ? virtualTime.ticks : RealTicks();
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(GetTickCount64());
+}
 
 void Sleep(DWORD milliseconds) {
     if (!platform::IsVirtualClock()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return;
     }
-    if (milliseconds != INFINITE) platform::AdvanceClock(milliseconds);
+    if (milliseconds != INFINITE)
+        platform::AdvanceClock(milliseconds);
     std::this_thread::yield();
 }
 
@@ -118,7 +125,9 @@ void AdvanceClock(DWORD milliseconds) {
     Waiters().notify_all();
 }
 
-void NotifyClockWaiters() { Waiters().notify_all(); }
+void NotifyClockWaiters() {
+    Waiters().notify_all();
+}
 
 bool WaitOnClock(std::unique_lock<std::mutex>& lock, DWORD timeoutMs,
                  const std::function<bool()>& ready) {

@@ -1,29 +1,13 @@
-// Time: one clock behind GetTickCount, Sleep and GetLocalTime. Tests switch it to virtual
-// time, in which Sleep and timed waits advance the clock instead of waiting.
+// Timed waits on the layer's one clock (see UseVirtualClock in platform_test_controls.h): under
+// virtual time a wait ends when the clock is advanced past its deadline.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 
-#include "base/win_types.h"
-
-#define INFINITE 0xFFFFFFFFu
-
-DWORD GetTickCount();
-ULONGLONG GetTickCount64();
-void Sleep(DWORD milliseconds);
-void GetLocalTime(LPSYSTEMTIME time);
-void GetSystemTime(LPSYSTEMTIME time);
+#include <windows.h>
 
 namespace platform {
-
-// Switches the process to virtual time that starts at the given local time.
-void UseVirtualClock(const SYSTEMTIME& start);
-bool IsVirtualClock();
-// Moves virtual time forward and wakes every timed wait whose deadline has passed.
-void AdvanceClock(DWORD milliseconds);
 
 // Waits until `ready` holds or `timeoutMs` has passed on the clock. `ready` is evaluated
 // under `lock`; wakers call NotifyClockWaiters after changing what it reads.

@@ -1,13 +1,18 @@
-#include "base/critical_section.h"
-
+#include <mutex>
 #include <new>
 
+#include <windows.h>
+
+// A critical section holds a recursive mutex in its opaque bytes.
+static_assert(sizeof(std::recursive_mutex) <= sizeof(CRITICAL_SECTION::opaque));
+static_assert(alignof(std::recursive_mutex) <= alignof(CRITICAL_SECTION));
+
 static std::recursive_mutex& LockOf(LPCRITICAL_SECTION section) {
-    return *std::launder(reinterpret_cast<std::recursive_mutex*>(section->lock));
+    return *std::launder(reinterpret_cast<std::recursive_mutex*>(section->opaque));
 }
 
 void InitializeCriticalSection(LPCRITICAL_SECTION section) {
-    new (section->lock) std::recursive_mutex;
+    new (section->opaque) std::recursive_mutex;
 }
 
 void EnterCriticalSection(LPCRITICAL_SECTION section) {

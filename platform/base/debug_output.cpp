@@ -1,11 +1,10 @@
-#include "base/debug_output.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
-#include "base/code_page.h"
-#include "base/unicode.h"
+#include <platform_extensions.h>
+#include <platform_test_controls.h>
+#include <windows.h>
 
 namespace {
 
@@ -24,11 +23,13 @@ void Emit(const std::u16string& text) {
 }  // namespace
 
 void OutputDebugStringW(LPCWSTR text) {
-    if (text != nullptr) Emit(std::u16string(text));
+    if (text != nullptr)
+        Emit(std::u16string(text));
 }
 
 void OutputDebugStringA(LPCSTR text) {
-    if (text == nullptr || *text == 0) return;
+    if (text == nullptr || *text == 0)
+        return;
     const int chars = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
     std::u16string wide(chars, u'\0');
     MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), chars);

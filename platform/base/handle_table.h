@@ -6,7 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform {
 
@@ -31,7 +31,8 @@ public:
     std::shared_ptr<Object> Remove(HANDLE handle) {
         std::lock_guard lock(mutex_);
         const auto found = objects_.find(handle);
-        if (found == objects_.end()) return nullptr;
+        if (found == objects_.end())
+            return nullptr;
         auto object = std::move(found->second);
         objects_.erase(found);
         return object;

@@ -1,11 +1,10 @@
-#include "base/heap.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace {
 
@@ -14,12 +13,14 @@ class Heap {
 public:
     explicit Heap(SIZE_T maximum) : maximum_(maximum) {}
     ~Heap() {
-        for (auto& [block, size] : blocks_) std::free(block);
+        for (auto& [block, size] : blocks_)
+            std::free(block);
     }
 
     void* Allocate(SIZE_T bytes, bool zero) {
         std::lock_guard lock(mutex_);
-        if (maximum_ != 0 && used_ + bytes > maximum_) return nullptr;
+        if (maximum_ != 0 && used_ + bytes > maximum_)
+            return nullptr;
         void* block = zero ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
         if (block != nullptr) {
             blocks_[block] = bytes;
@@ -31,12 +32,16 @@ public:
     void* Reallocate(void* block, SIZE_T bytes, bool zero) {
         std::lock_guard lock(mutex_);
         auto found = blocks_.find(block);
-        if (found == blocks_.end()) return nullptr;
+        if (found == blocks_.end())
+            return nullptr;
         const SIZE_T old = found->second;
-        if (maximum_ != 0 && used_ - old + bytes > maximum_) return nullptr;
+        if (maximum_ != 0 && used_ - old + bytes > maximum_)
+            return nullptr;
         void* moved = std::realloc(block, bytes ? bytes : 1);
-        if (moved == nullptr) return nullptr;
-        if (zero && bytes > old) std::memset(static_cast<char*>(moved) + old, 0, bytes - old);
+        if (moved == nullptr)
+            return nullptr;
+        if (zero && bytes > old)
+            std::memset(static_cast<char*>(moved) + old, 0, bytes - old);
         blocks_.erase(found);
         blocks_[moved] = bytes;
         used_ = used_ - old + bytes;
@@ -46,7 +51,8 @@ public:
     bool Free(void* block) {
         std::lock_guard lock(mutex_);
         auto found = blocks_.find(block);
-        if (found == blocks_.end()) return false;
+        if (found == blocks_.end())
+            return false;
         used_ -= found->second;
         blocks_.erase(found);
         std::free(block);
@@ -71,40 +77,40 @@ Heap* ProcessHeap() {
     return heap;
 }
 
-Heap* AsHeap(HANDLE heap) { return static_cast<Heap*>(heap); }
+Heap* AsHeap(HANDLE heap) {
+    return static_cast<Heap*>(heap);
+}
 
 }  // namespace
 
-HANDLE HeapCreate(DWORD, SIZE_T, SIZE_T maximumSize) { return new Heap(maximumSize); }
+HANDLE HeapCreate(DWORD, SIZE_T, SIZE_T maximumSize) {
+    return new Heap(maximumSize);
+}
 
 BOOL HeapDestroy(HANDLE heap) {
-    if (heap == nullptr || heap == ProcessHeap()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    if (heap == nullptr || heap == ProcessHeap())
+        return platform::Fail(ERROR_INVALID_HANDLE);
     delete AsHeap(heap);
     return TRUE;
 }
 
 LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
-    if (heap == nullptr) return nullptr;
+    if (heap == nullptr)
+        return nullptr;
     return AsHeap(heap)->Allocate(bytes, (flags & HEAP_ZERO_MEMORY) != 0);
 }
 
 LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes) {
-    if (heap == nullptr || memory == nullptr || (flags & HEAP_REALLOC_IN_PLACE_ONLY) != 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    if (heap == nullptr || memory == nullptr || (flags & HEAP_REALLOC_IN_PLACE_ONLY) != 0)
+        return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
     return AsHeap(heap)->Reallocate(memory, bytes, (flags & HEAP_ZERO_MEMORY) != 0);
 }
 
 BOOL HeapFree(HANDLE heap, DWORD, LPVOID memory) {
-    if (memory == nullptr) return TRUE;
-    if (heap == nullptr || !AsHeap(heap)->Free(memory)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (memory == nullptr)
+        return TRUE;
+    if (heap == nullptr || !AsHeap(heap)->Free(memory))
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     return TRUE;
 }
 
@@ -112,24 +118,32 @@ SIZE_T HeapSize(HANDLE heap, DWORD, LPCVOID memory) {
     return heap == nullptr ? static_cast<SIZE_T>(-1) : AsHeap(heap)->Size(memory);
 }
 
-HANDLE GetProcessHeap() { return ProcessHeap(); }
+HANDLE GetProcessHeap() {
+    return ProcessHeap();
+}
 
 // Global memory is fixed: a handle is the block's address.
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     void* block = ProcessHeap()->Allocate(bytes, (flags & GMEM_ZEROINIT) != 0);
-    if (block == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    if (block == nullptr)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return block;
 }
 
 HGLOBAL GlobalFree(HGLOBAL memory) {
-    if (memory == nullptr || ProcessHeap()->Free(memory)) return nullptr;
+    if (memory == nullptr || ProcessHeap()->Free(memory))
+        return nullptr;
     SetLastError(ERROR_INVALID_HANDLE);
     return memory;
 }
 
-LPVOID GlobalLock(HGLOBAL memory) { return memory; }
+LPVOID GlobalLock(HGLOBAL memory) {
+    return memory;
+}
 
-BOOL GlobalUnlock(HGLOBAL) { return FALSE; }  // the lock count is always zero again
+BOOL GlobalUnlock(HGLOBAL) {
+    return FALSE;
+}  // the lock count is always zero again
 
 SIZE_T GlobalSize(HGLOBAL memory) {
     const SIZE_T size = ProcessHeap()->Size(memory);

@@ -1,10 +1,9 @@
-#include "base/text_format.h"
-
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "base/code_page.h"
+#include <strsafe.h>
+#include <windows.h>
 
 namespace {
 
@@ -43,7 +42,8 @@ public:
                 continue;
             }
             const Spec spec = ParseSpec();
-            if (spec.type == 'n') return std::nullopt;
+            if (spec.type == 'n')
+                return std::nullopt;
             Convert(spec);
         }
         return out_;
@@ -54,19 +54,31 @@ private:
 
     int ParseNumber() {
         int value = 0;
-        while (*p_ >= '0' && *p_ <= '9') value = value * 10 + (*p_++ - '0');
+        while (*p_ >= '0' && *p_ <= '9')
+            value = value * 10 + (*p_++ - '0');
         return value;
     }
 
     void ParseFlags(Spec& spec) {
         for (;; ++p_) {
             switch (*p_) {
-                case '-': spec.left = true; break;
-                case '+': spec.plus = true; break;
-                case ' ': spec.space = true; break;
-                case '#': spec.alternate = true; break;
-                case '0': spec.zero = true; break;
-                default: return;
+                case '-':
+                    spec.left = true;
+                    break;
+                case '+':
+                    spec.plus = true;
+                    break;
+                case ' ':
+                    spec.space = true;
+                    break;
+                case '#':
+                    spec.alternate = true;
+                    break;
+                case '0':
+                    spec.zero = true;
+                    break;
+                default:
+                    return;
             }
         }
     }
@@ -82,7 +94,8 @@ private:
         } else {
             spec.width = ParseNumber();
         }
-        if (*p_ != '.') return;
+        if (*p_ != '.')
+            return;
         ++p_;
         if (*p_ == '*') {
             ++p_;
@@ -94,20 +107,29 @@ private:
 
     bool Consume(const char* prefix) {
         size_t n = 0;
-        while (prefix[n] != 0 && p_[n] == static_cast<Ch>(prefix[n])) ++n;
-        if (prefix[n] != 0) return false;
+        while (prefix[n] != 0 && p_[n] == static_cast<Ch>(prefix[n]))
+            ++n;
+        if (prefix[n] != 0)
+            return false;
         p_ += n;
         return true;
     }
 
     Size ParseSize() {
-        if (Consume("hh")) return Size::Char;
-        if (Consume("h")) return Size::Short;
-        if (Consume("ll") || Consume("I64")) return Size::Long64;
-        if (Consume("I32")) return Size::Long32;
-        if (Consume("l") || Consume("w")) return Size::Long32;
-        if (Consume("L")) return Size::Long64;
-        if (Consume("I") || Consume("z") || Consume("j") || Consume("t")) return Size::Pointer;
+        if (Consume("hh"))
+            return Size::Char;
+        if (Consume("h"))
+            return Size::Short;
+        if (Consume("ll") || Consume("I64"))
+            return Size::Long64;
+        if (Consume("I32"))
+            return Size::Long32;
+        if (Consume("l") || Consume("w"))
+            return Size::Long32;
+        if (Consume("L"))
+            return Size::Long64;
+        if (Consume("I") || Consume("z") || Consume("j") || Consume("t"))
+            return Size::Pointer;
         return Size::Default;
     }
 
@@ -123,8 +145,10 @@ private:
     // Whether a %s or %c argument is wide: the format's own width unless a prefix or the
     // upper-case type says otherwise.
     bool WideArgument(const Spec& spec) const {
-        if (spec.size == Size::Short) return false;
-        if (spec.size == Size::Long32) return true;
+        if (spec.size == Size::Short)
+            return false;
+        if (spec.size == Size::Long32)
+            return true;
         const bool upper = spec.type == 'S' || spec.type == 'C';
         return upper ? !kWide : kWide;
     }
@@ -132,9 +156,11 @@ private:
     void Pad(const std::basic_string<Ch>& body, const Spec& spec) {
         const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
         const size_t fill = body.size() < width ? width - body.size() : 0;
-        if (!spec.left) out_.append(fill, ' ');
+        if (!spec.left)
+            out_.append(fill, ' ');
         out_ += body;
-        if (spec.left) out_.append(fill, ' ');
+        if (spec.left)
+            out_.append(fill, ' ');
     }
 
     void AppendText(std::u16string_view wide, std::string_view narrow, bool isWide,
@@ -195,21 +221,31 @@ private:
 
     unsigned long long UnsignedArgument(Size size) {
         switch (size) {
-            case Size::Char: return static_cast<unsigned char>(va_arg(args_, unsigned));
-            case Size::Short: return static_cast<unsigned short>(va_arg(args_, unsigned));
-            case Size::Long64: return va_arg(args_, unsigned long long);
-            case Size::Pointer: return va_arg(args_, size_t);
-            default: return va_arg(args_, unsigned);
+            case Size::Char:
+                return static_cast<unsigned char>(va_arg(args_, unsigned));
+            case Size::Short:
+                return static_cast<unsigned short>(va_arg(args_, unsigned));
+            case Size::Long64:
+                return va_arg(args_, unsigned long long);
+            case Size::Pointer:
+                return va_arg(args_, size_t);
+            default:
+                return va_arg(args_, unsigned);
         }
     }
 
     long long SignedArgument(Size size) {
         switch (size) {
-            case Size::Char: return static_cast<signed char>(va_arg(args_, int));
-            case Size::Short: return static_cast<short>(va_arg(args_, int));
-            case Size::Long64: return va_arg(args_, long long);
-            case Size::Pointer: return va_arg(args_, ptrdiff_t);
-            default: return va_arg(args_, int);
+            case Size::Char:
+                return static_cast<signed char>(va_arg(args_, int));
+            case Size::Short:
+                return static_cast<short>(va_arg(args_, int));
+            case Size::Long64:
+                return va_arg(args_, long long);
+            case Size::Pointer:
+                return va_arg(args_, ptrdiff_t);
+            default:
+                return va_arg(args_, int);
         }
     }
 
@@ -224,23 +260,32 @@ private:
         } else {
             value = UnsignedArgument(spec.size);
         }
-        const unsigned base = spec.type == 'o' ? 8 : (spec.type == 'x' || spec.type == 'X') ? 16 : 10;
+        const unsigned base = spec.type == 'o'                         ? 8
+                              : (spec.type == 'x' || spec.type == 'X') ? 16
+                                                                       : 10;
         const char* digitSet = spec.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
         std::string digits;
-        for (unsigned long long v = value; v != 0; v /= base) digits.insert(0, 1, digitSet[v % base]);
-        if (spec.precision < 0 && digits.empty()) digits = "0";
+        for (unsigned long long v = value; v != 0; v /= base)
+            digits.insert(0, 1, digitSet[v % base]);
+        if (spec.precision < 0 && digits.empty())
+            digits = "0";
         if (spec.precision >= 0 && digits.size() < static_cast<size_t>(spec.precision)) {
             digits.insert(0, spec.precision - digits.size(), '0');
         }
-        std::string prefix = negative ? "-" : (isSigned && spec.plus) ? "+"
-                                          : (isSigned && spec.space) ? " " : "";
+        std::string prefix = negative                   ? "-"
+                             : (isSigned && spec.plus)  ? "+"
+                             : (isSigned && spec.space) ? " "
+                                                        : "";
         if (spec.alternate && value != 0) {
-            if (base == 16) prefix += spec.type == 'X' ? "0X" : "0x";
-            if (base == 8 && digits[0] != '0') prefix += "0";
+            if (base == 16)
+                prefix += spec.type == 'X' ? "0X" : "0x";
+            if (base == 8 && digits[0] != '0')
+                prefix += "0";
         }
         if (spec.zero && !spec.left && spec.precision < 0) {
             const size_t length = prefix.size() + digits.size();
-            if (length < static_cast<size_t>(spec.width)) digits.insert(0, spec.width - length, '0');
+            if (length < static_cast<size_t>(spec.width))
+                digits.insert(0, spec.width - length, '0');
         }
         AppendAscii(prefix + digits, spec);
     }
@@ -254,13 +299,20 @@ private:
 
     void ConvertFloat(const Spec& spec) {
         std::string format = "%";
-        if (spec.left) format += '-';
-        if (spec.plus) format += '+';
-        if (spec.space) format += ' ';
-        if (spec.alternate) format += '#';
-        if (spec.zero) format += '0';
-        if (spec.width > 0) format += std::to_string(spec.width);
-        if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
+        if (spec.left)
+            format += '-';
+        if (spec.plus)
+            format += '+';
+        if (spec.space)
+            format += ' ';
+        if (spec.alternate)
+            format += '#';
+        if (spec.zero)
+            format += '0';
+        if (spec.width > 0)
+            format += std::to_string(spec.width);
+        if (spec.precision >= 0)
+            format += "." + std::to_string(spec.precision);
         format += spec.type;
         const double value = va_arg(args_, double);
         char text[512];
@@ -277,15 +329,40 @@ private:
 
     void Convert(const Spec& spec) {
         switch (spec.type) {
-            case 's': case 'S': ConvertString(spec); break;
-            case 'c': case 'C': ConvertChar(spec); break;
-            case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': ConvertInteger(spec); break;
-            case 'p': ConvertPointer(spec); break;
-            case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+            case 's':
+            case 'S':
+                ConvertString(spec);
+                break;
+            case 'c':
+            case 'C':
+                ConvertChar(spec);
+                break;
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'o':
+            case 'x':
+            case 'X':
+                ConvertInteger(spec);
+                break;
+            case 'p':
+                ConvertPointer(spec);
+                break;
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
                 ConvertFloat(spec);
                 break;
-            case 0: break;
-            default: out_ += static_cast<Ch>(spec.type); break;
+            case 0:
+                break;
+            default:
+                out_ += static_cast<Ch>(spec.type);
+                break;
         }
     }
 
@@ -296,7 +373,8 @@ private:
 
 template <typename Ch>
 std::optional<std::basic_string<Ch>> Format(const Ch* format, va_list args) {
-    if (format == nullptr) return std::nullopt;
+    if (format == nullptr)
+        return std::nullopt;
     return Formatter<Ch>(format, args).Run();
 }
 
@@ -304,8 +382,10 @@ std::optional<std::basic_string<Ch>> Format(const Ch* format, va_list args) {
 template <typename Ch>
 int FormatLimited(Ch* out, const Ch* format, va_list args) {
     auto text = Format(format, args);
-    if (!text || out == nullptr) return -1;
-    if (text->size() >= kWsprintfLimit) text->resize(kWsprintfLimit - 1);
+    if (!text || out == nullptr)
+        return -1;
+    if (text->size() >= kWsprintfLimit)
+        text->resize(kWsprintfLimit - 1);
     text->copy(out, text->size());
     out[text->size()] = 0;
     return static_cast<int>(text->size());
@@ -315,10 +395,12 @@ int FormatLimited(Ch* out, const Ch* format, va_list args) {
 template <typename Ch>
 int FormatCounted(Ch* out, size_t count, const Ch* format, va_list args) {
     const auto text = Format(format, args);
-    if (!text || out == nullptr) return -1;
+    if (!text || out == nullptr)
+        return -1;
     const size_t copied = text->size() < count ? text->size() : count;
     text->copy(out, copied);
-    if (copied < count) out[copied] = 0;
+    if (copied < count)
+        out[copied] = 0;
     return text->size() <= count ? static_cast<int>(text->size()) : -1;
 }
 

@@ -1,4 +1,4 @@
-#include "base/unicode.h"
+#include <platform_extensions.h>
 
 namespace platform {
 namespace {
@@ -36,13 +36,16 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
 // Decodes one UTF-8 sequence at `pos`; malformed input gives U+FFFD and skips one byte.
 char32_t DecodeUtf8(std::string_view s, size_t& pos) {
     const auto lead = static_cast<unsigned char>(s[pos++]);
-    if (lead < 0x80) return lead;
+    if (lead < 0x80)
+        return lead;
     int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || lead > 0xF4 || pos + extra > s.size()) return kReplacement;
+    if (extra < 0 || lead > 0xF4 || pos + extra > s.size())
+        return kReplacement;
     char32_t cp = lead & (0x3F >> extra);
     for (int i = 0; i < extra; ++i) {
         const auto next = static_cast<unsigned char>(s[pos + i]);
-        if ((next & 0xC0) != 0x80) return kReplacement;
+        if ((next & 0xC0) != 0x80)
+            return kReplacement;
         cp = (cp << 6) | (next & 0x3F);
     }
     static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
@@ -58,7 +61,8 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) AppendUtf16(out, DecodeUtf8(utf8, pos));
+    for (size_t pos = 0; pos < utf8.size();)
+        AppendUtf16(out, DecodeUtf8(utf8, pos));
     return out;
 }
 
@@ -79,7 +83,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 }
 
 std::u16string_view WideView(const WCHAR* s) {
-    if (s == nullptr) return {};
+    if (s == nullptr)
+        return {};
     return std::u16string_view(s);
 }
 

@@ -1,10 +1,11 @@
-#include "base/wide_string.h"
+#include <locale.h>
 
 #include <clocale>
 #include <cwctype>
 #include <limits>
 
-#include <locale.h>
+#include <strsafe.h>
+#include <windows.h>
 
 namespace {
 
@@ -13,13 +14,17 @@ locale_t UnicodeLocale() {
     return locale;
 }
 
-bool IsSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsSurrogate(WCHAR c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 template <typename Ch>
 Ch* FindChar(Ch* s, WCHAR c) {
     for (;; ++s) {
-        if (*s == c) return s;
-        if (*s == 0) return nullptr;
+        if (*s == c)
+            return s;
+        if (*s == 0)
+            return nullptr;
     }
 }
 
@@ -27,8 +32,10 @@ template <typename Ch>
 Ch* FindLastChar(Ch* s, WCHAR c) {
     Ch* found = nullptr;
     for (;; ++s) {
-        if (*s == c) found = s;
-        if (*s == 0) return found;
+        if (*s == c)
+            found = s;
+        if (*s == 0)
+            return found;
     }
 }
 
@@ -36,7 +43,8 @@ template <typename Ch>
 Ch* FindString(Ch* s, const WCHAR* find) {
     const size_t n = wcslen(find);
     for (; *s != 0; ++s) {
-        if (wcsncmp(s, find, n) == 0) return s;
+        if (wcsncmp(s, find, n) == 0)
+            return s;
     }
     return n == 0 ? s : nullptr;
 }
@@ -45,8 +53,10 @@ int CompareIgnoringCase(const WCHAR* a, const WCHAR* b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const WCHAR ca = towlower(a[i]);
         const WCHAR cb = towlower(b[i]);
-        if (ca != cb) return ca < cb ? -1 : 1;
-        if (ca == 0) return 0;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (ca == 0)
+            return 0;
     }
     return 0;
 }
@@ -54,28 +64,34 @@ int CompareIgnoringCase(const WCHAR* a, const WCHAR* b, size_t n) {
 }  // namespace
 
 WCHAR towupper(WCHAR c) {
-    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<WCHAR>(c - 32) : c;
-    if (IsSurrogate(c) || UnicodeLocale() == nullptr) return c;
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') ? static_cast<WCHAR>(c - 32) : c;
+    if (IsSurrogate(c) || UnicodeLocale() == nullptr)
+        return c;
     const wint_t upper = towupper_l(c, UnicodeLocale());
     return upper <= 0xFFFF ? static_cast<WCHAR>(upper) : c;
 }
 
 WCHAR towlower(WCHAR c) {
-    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<WCHAR>(c + 32) : c;
-    if (IsSurrogate(c) || UnicodeLocale() == nullptr) return c;
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<WCHAR>(c + 32) : c;
+    if (IsSurrogate(c) || UnicodeLocale() == nullptr)
+        return c;
     const wint_t lower = towlower_l(c, UnicodeLocale());
     return lower <= 0xFFFF ? static_cast<WCHAR>(lower) : c;
 }
 
 size_t wcslen(const WCHAR* s) {
     size_t n = 0;
-    while (s[n] != 0) ++n;
+    while (s[n] != 0)
+        ++n;
     return n;
 }
 
 size_t wcsnlen(const WCHAR* s, size_t max) {
     size_t n = 0;
-    while (n < max && s[n] != 0) ++n;
+    while (n < max && s[n] != 0)
+        ++n;
     return n;
 }
 
@@ -85,8 +101,10 @@ int wcscmp(const WCHAR* a, const WCHAR* b) {
 
 int wcsncmp(const WCHAR* a, const WCHAR* b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-        if (a[i] == 0) return 0;
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+        if (a[i] == 0)
+            return 0;
     }
     return 0;
 }
@@ -95,42 +113,71 @@ int _wcsicmp(const WCHAR* a, const WCHAR* b) {
     return CompareIgnoringCase(a, b, std::numeric_limits<size_t>::max());
 }
 
-int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t n) { return CompareIgnoringCase(a, b, n); }
+int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t n) {
+    return CompareIgnoringCase(a, b, n);
+}
 
-const WCHAR* wcschr(const WCHAR* s, WCHAR c) { return FindChar(s, c); }
-WCHAR* wcschr(WCHAR* s, WCHAR c) { return FindChar(s, c); }
-const WCHAR* wcsrchr(const WCHAR* s, WCHAR c) { return FindLastChar(s, c); }
-WCHAR* wcsrchr(WCHAR* s, WCHAR c) { return FindLastChar(s, c); }
-const WCHAR* wcsstr(const WCHAR* s, const WCHAR* find) { return FindString(s, find); }
-WCHAR* wcsstr(WCHAR* s, const WCHAR* find) { return FindString(s, find); }
+const WCHAR* wcschr(const WCHAR* s, WCHAR c) {
+    return FindChar(s, c);
+}
+WCHAR* wcschr(WCHAR* s, WCHAR c) {
+    return FindChar(s, c);
+}
+const WCHAR* wcsrchr(const WCHAR* s, WCHAR c) {
+    return FindLastChar(s, c);
+}
+WCHAR* wcsrchr(WCHAR* s, WCHAR c) {
+    return FindLastChar(s, c);
+}
+const WCHAR* wcsstr(const WCHAR* s, const WCHAR* find) {
+    return FindString(s, find);
+}
+WCHAR* wcsstr(WCHAR* s, const WCHAR* find) {
+    return FindString(s, find);
+}
 
 long _wtol(const WCHAR* s) {
-    while (*s == u' ' || (*s >= u'\t' && *s <= u'\r')) ++s;
+    while (*s == u' ' || (*s >= u'\t' && *s <= u'\r'))
+        ++s;
     const bool negative = *s == u'-';
-    if (*s == u'-' || *s == u'+') ++s;
+    if (*s == u'-' || *s == u'+')
+        ++s;
     long long value = 0;
     for (; *s >= u'0' && *s <= u'9'; ++s) {
         value = value * 10 + (*s - u'0');
-        if (value > std::numeric_limits<int32_t>::max() + 1ll) break;
+        if (value > std::numeric_limits<int32_t>::max() + 1ll)
+            break;
     }
     value = negative ? -value : value;
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
     return static_cast<long>(value);
 }
 
-int _wtoi(const WCHAR* s) { return static_cast<int>(_wtol(s)); }
+int _wtoi(const WCHAR* s) {
+    return static_cast<int>(_wtol(s));
+}
 
-int lstrlenW(LPCWSTR s) { return s == nullptr ? 0 : static_cast<int>(wcslen(s)); }
+int lstrlenW(LPCWSTR s) {
+    return s == nullptr ? 0 : static_cast<int>(wcslen(s));
+}
 
-int lstrcmpW(LPCWSTR a, LPCWSTR b) { return wcscmp(a ? a : u"", b ? b : u""); }
+int lstrcmpW(LPCWSTR a, LPCWSTR b) {
+    return wcscmp(a ? a : u"", b ? b : u"");
+}
 
-int lstrcmpiW(LPCWSTR a, LPCWSTR b) { return _wcsicmp(a ? a : u"", b ? b : u""); }
+int lstrcmpiW(LPCWSTR a, LPCWSTR b) {
+    return _wcsicmp(a ? a : u"", b ? b : u"");
+}
 
 LPWSTR lstrcpynW(LPWSTR dest, LPCWSTR src, int max) {
-    if (dest == nullptr || src == nullptr || max <= 0) return nullptr;
+    if (dest == nullptr || src == nullptr || max <= 0)
+        return nullptr;
     int i = 0;
-    for (; i < max - 1 && src[i] != 0; ++i) dest[i] = src[i];
+    for (; i < max - 1 && src[i] != 0; ++i)
+        dest[i] = src[i];
     dest[i] = 0;
     return dest;
 }
@@ -140,7 +187,8 @@ namespace {
 template <typename Ch>
 size_t Length(const Ch* s, size_t max) {
     size_t n = 0;
-    while (n < max && s[n] != 0) ++n;
+    while (n < max && s[n] != 0)
+        ++n;
     return n;
 }
 
@@ -150,10 +198,12 @@ HRESULT CopyBounded(Ch* dest, size_t destChars, const Ch* src, size_t srcMax) {
         return STRSAFE_E_INVALID_PARAMETER;
     }
     static constexpr Ch kEmpty = 0;
-    if (src == nullptr) src = &kEmpty;
+    if (src == nullptr)
+        src = &kEmpty;
     const size_t n = Length(src, srcMax);
     const size_t copied = n < destChars ? n : destChars - 1;
-    for (size_t i = 0; i < copied; ++i) dest[i] = src[i];
+    for (size_t i = 0; i < copied; ++i)
+        dest[i] = src[i];
     dest[copied] = 0;
     return copied == n ? S_OK : STRSAFE_E_INSUFFICIENT_BUFFER;
 }
@@ -164,7 +214,8 @@ HRESULT CatBounded(Ch* dest, size_t destChars, const Ch* src) {
         return STRSAFE_E_INVALID_PARAMETER;
     }
     const size_t used = Length(dest, destChars);
-    if (used == destChars) return STRSAFE_E_INVALID_PARAMETER;
+    if (used == destChars)
+        return STRSAFE_E_INVALID_PARAMETER;
     return CopyBounded(dest + used, destChars - used, src, std::numeric_limits<size_t>::max());
 }
 
@@ -191,8 +242,10 @@ HRESULT StringCchCatA(LPSTR dest, size_t destChars, LPCSTR src) {
 }
 
 HRESULT StringCchLengthW(LPCWSTR s, size_t max, size_t* length) {
-    if (s == nullptr || max > STRSAFE_MAX_CCH) return STRSAFE_E_INVALID_PARAMETER;
+    if (s == nullptr || max > STRSAFE_MAX_CCH)
+        return STRSAFE_E_INVALID_PARAMETER;
     const size_t n = Length(s, max);
-    if (length != nullptr) *length = n < max ? n : 0;
+    if (length != nullptr)
+        *length = n < max ? n : 0;
     return n < max ? S_OK : STRSAFE_E_INVALID_PARAMETER;
 }

@@ -1,28 +1,20 @@
-#include "files/file_api.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <optional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <platform_extensions.h>
+#include <windows.h>
 
-#include "base/call_result.h"
-#include "base/unicode.h"
-#include "base/win_errors.h"
 #include "files/file_handles.h"
 #include "files/system_errors.h"
-#include "paths/path_map.h"
 
 using namespace platform;
 
 namespace {
-
-HANDLE FailHandle(DWORD error) {
-    SetLastError(error);
-    return INVALID_HANDLE_VALUE;
-}
 
 DWORD RightsOf(DWORD access) {
     DWORD rights = 0;
@@ -113,19 +105,13 @@ BOOL WithFile(HANDLE handle, DWORD rights, Work work) {
 
 std::optional<off_t> Seek(const OpenFile& file, LONGLONG distance, DWORD method) {
     static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (method > FILE_END) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return std::nullopt;
-    }
-    if (method == FILE_BEGIN && distance < 0) {
-        SetLastError(ERROR_NEGATIVE_SEEK);
-        return std::nullopt;
-    }
+    if (method > FILE_END)
+        return Fail(ERROR_INVALID_PARAMETER, std::nullopt);
+    if (method == FILE_BEGIN && distance < 0)
+        return Fail(ERROR_NEGATIVE_SEEK, std::nullopt);
     const off_t position = lseek(file.fd, distance, kWhence[method]);
-    if (position < 0) {
-        SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno));
-        return std::nullopt;
-    }
+    if (position < 0)
+        return Fail(errno == EINVAL ? ERROR_NEGATIVE_SEEK : ErrorFromErrno(errno), std::nullopt);
     return position;
 }
 
@@ -134,10 +120,8 @@ std::optional<off_t> SizeOf(HANDLE handle) {
     if (!file)
         return std::nullopt;
     struct stat status {};
-    if (fstat(file->fd, &status) != 0) {
-        SetLastError(ErrorFromErrno(errno));
-        return std::nullopt;
-    }
+    if (fstat(file->fd, &status) != 0)
+        return Fail(ErrorFromErrno(errno), std::nullopt);
     return status.st_size;
 }
 
@@ -147,24 +131,24 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_A
                    DWORD disposition, DWORD, HANDLE templateFile) {
     if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING || templateFile != nullptr ||
         (shareMode & ~(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)) != 0) {
-        return FailHandle(ERROR_INVALID_PARAMETER);
+        return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
     const auto path = MappedPath(fileName);
     if (!path)
-        return FailHandle(ERROR_PATH_NOT_FOUND);
+        return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
     const DWORD rights = RightsOf(access);
     if (disposition == TRUNCATE_EXISTING && !(rights & kWriteRight)) {
-        return FailHandle(ERROR_INVALID_PARAMETER);
+        return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
 
     auto lock = LockFileSharing();
     bool existed = false;
     if (const DWORD error = CheckExisting(*path, rights, shareMode, disposition, existed)) {
-        return FailHandle(error);
+        return Fail(error, INVALID_HANDLE_VALUE);
     }
     const int fd = open(path->c_str(), OpenFlags(rights, disposition), 0666);
     if (fd < 0)
-        return FailHandle(FailedCallError(*path));
+        return Fail(FailedCallError(*path), INVALID_HANDLE_VALUE);
     struct stat status {};
     fstat(fd, &status);
     const HANDLE handle =

@@ -1,13 +1,14 @@
 #include "files/file_handles.h"
 
+#include <unistd.h>
+
 #include <map>
 #include <mutex>
 
-#include <unistd.h>
+#include <platform_extensions.h>
+#include <windows.h>
 
 #include "base/handle_table.h"
-#include "base/win_errors.h"
-#include "files/file_api.h"
 #include "files/kernel_handles.h"
 
 namespace platform {
@@ -97,10 +98,8 @@ BOOL IsWritableFileHandle(HANDLE handle) {
     const auto file = FindFileHandle(handle);
     if (!file)
         return FALSE;
-    if (!(file->rights & kWriteRight)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
+    if (!(file->rights & kWriteRight))
+        return Fail(ERROR_ACCESS_DENIED);
     return TRUE;
 }
 

@@ -1,13 +1,13 @@
 // Open file handles and the sharing rules between them.
 #pragma once
 
+#include <sys/types.h>
+
 #include <compare>
 #include <memory>
 #include <mutex>
 
-#include <sys/types.h>
-
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "base/win_errors.h"
+#include <windows.h>
 
 namespace platform {
 namespace {

@@ -2,9 +2,7 @@
 // mutexes...) keeps its handles in its own table and registers the function that closes one.
 #pragma once
 
-#include "base/win_types.h"
-
-BOOL CloseHandle(HANDLE handle);
+#include <windows.h>
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "base/win_errors.h"
+#include <windows.h>
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The system error code for an errno value of a failed file-system call.
 #pragma once
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform {
 

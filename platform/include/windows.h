@@ -1,27 +1,12 @@
 // The platform's core interfaces, as one include.
 #pragma once
 
-#include "base/clock.h"
-#include "base/code_page.h"
-#include "base/critical_section.h"
-#include "base/debug_output.h"
-#include "base/heap.h"
-#include "base/process_info.h"
-#include "base/text_format.h"
-#include "base/wide_string.h"
-#include "base/win_errors.h"
-#include "base/win_types.h"
-#include "files/file_api.h"
-#include "gdi/devmode.h"
-#include "gdi/wingdi.h"
-#include "locale/language_ids.h"
-#include "locale/locale_info.h"
-#include "locale/user_locale.h"
-#include "modules/dll_entry_point.h"
-#include "modules/library_loader.h"
-#include "modules/module_files.h"
-#include "modules/process_modules.h"
-#include "paths/system_directories.h"
-#include "registry/registry.h"
-#include "resources/find_resource.h"
-#include "resources/load_string.h"
+#include <msvcrt.h>
+#include <winbase.h>
+#include <windef.h>
+#include <winerror.h>
+#include <wingdi.h>
+#include <winnls.h>
+#include <winnt.h>
+#include <winreg.h>
+#include <winuser.h>

@@ -1,10 +1,9 @@
-#include "locale/locale_info.h"
-
 #include <optional>
 #include <string>
 
-#include "base/unicode.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "locale/locale_table.h"
 #include "locale/user_locale.h"
 
@@ -12,7 +11,8 @@ namespace {
 
 LCID ResolveLocale(LCID locale) {
     const bool meansUser = locale == LOCALE_NEUTRAL || locale == LOCALE_USER_DEFAULT;
-    if (meansUser) return GetUserDefaultLCID();
+    if (meansUser)
+        return GetUserDefaultLCID();
     return locale == LOCALE_SYSTEM_DEFAULT ? GetSystemDefaultLCID() : locale;
 }
 
@@ -35,22 +35,17 @@ std::optional<std::string_view> LocaleText(LCID locale, LCTYPE type) {
 
 int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
     locale = ResolveLocale(locale);
-    if (platform::FindLocale(locale) == nullptr || size < 0 || (size > 0 && data == nullptr)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
+    if (platform::FindLocale(locale) == nullptr || size < 0 || (size > 0 && data == nullptr))
+        return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     const auto text = LocaleText(locale, type & ~LOCALE_NOUSEROVERRIDE);
-    if (!text) {
-        SetLastError(ERROR_INVALID_FLAGS);
-        return 0;
-    }
+    if (!text)
+        return platform::Fail(ERROR_INVALID_FLAGS, 0);
     const std::u16string wide = platform::Utf8ToUtf16(*text);
     const int needed = static_cast<int>(wide.size()) + 1;
-    if (size == 0) return needed;
-    if (size < needed) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
+    if (size == 0)
+        return needed;
+    if (size < needed)
+        return platform::Fail(ERROR_INSUFFICIENT_BUFFER, 0);
     wide.copy(data, wide.size());
     data[wide.size()] = 0;
     return needed;

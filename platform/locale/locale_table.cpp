@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "locale/language_ids.h"
+#include <windows.h>
 
 namespace platform {
 namespace {
@@ -50,7 +50,8 @@ const LocaleFacts* FindLocale(LCID locale) {
 }
 
 const LanguageFacts* FindLanguage(LCID locale) {
-    if (FindLocale(locale) == nullptr) return nullptr;
+    if (FindLocale(locale) == nullptr)
+        return nullptr;
     const WORD primary = PRIMARYLANGID(LANGIDFROMLCID(locale));
     const auto found = std::ranges::find(kLanguages, primary, &LanguageFacts::primaryLanguage);
     return found != std::end(kLanguages) ? found : nullptr;
@@ -65,9 +66,12 @@ LCID LocaleOfPosixName(std::string_view name) {
     LCID firstOfLanguage = 0;
     for (const LocaleFacts& locale : kLocales) {
         const LanguageFacts* facts = FindLanguage(locale.language);
-        if (!SameIgnoringCase(facts->iso639, language)) continue;
-        if (!country.empty() && SameIgnoringCase(locale.iso3166, country)) return locale.language;
-        if (firstOfLanguage == 0) firstOfLanguage = locale.language;
+        if (!SameIgnoringCase(facts->iso639, language))
+            continue;
+        if (!country.empty() && SameIgnoringCase(locale.iso3166, country))
+            return locale.language;
+        if (firstOfLanguage == 0)
+            firstOfLanguage = locale.language;
     }
     return firstOfLanguage;
 }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform {
 

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "base/win_errors.h"
-#include "locale/language_ids.h"
+#include <platform_extensions.h>
+#include <platform_test_controls.h>
+#include <windows.h>
+
 #include "locale/locale_table.h"
 
 namespace {
@@ -21,18 +23,21 @@ std::optional<LCID>
 thread_local std::optional<LCID> threadLocale;
 
 std::optional<LCID> ParseLocaleNumber(const char* text) {
-    if (text == nullptr || *text == 0) return std::nullopt;
+    if (text == nullptr || *text == 0)
+        return std::nullopt;
     char* end = nullptr;
     errno = 0;
     const unsigned long value = std::strtoul(text, &end, 0);
-    if (errno != 0 || *end != 0 || value == 0 || value > 0xFFFFFFFFul) return std::nullopt;
+    if (errno != 0 || *end != 0 || value == 0 || value > 0xFFFFFFFFul)
+        return std::nullopt;
     return static_cast<LCID>(value);
 }
 
 const char* PosixLocaleName() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value != nullptr && *value != 0) return value;
+        if (value != nullptr && *value != 0)
+            return value;
     }
     return nullptr;
 }
@@ -42,7 +47,8 @@ const char* PosixLocaleName() {
 namespace platform {
 
 LCID LocaleFromEnvironment() {
-    if (const auto setting = ParseLocaleNumber(std::getenv("PLATFORM_LOCALE"))) return *setting;
+    if (const auto setting = ParseLocaleNumber(std::getenv("PLATFORM_LOCALE")))
+        return *setting;
     const char* posixName = PosixLocaleName();
     const LCID locale = posixName != nullptr ? LocaleOfPosixName(posixName) : 0;
     return locale != 0 ? locale : kEnglishUnitedStates;
@@ -58,7 +64,8 @@ void SetUserLocale(LCID locale) {
 
 LCID GetUserDefaultLCID() {
     std::lock_guard lock(userLocaleMutex);
-    if (!userLocale) userLocale = platform::LocaleFromEnvironment();
+    if (!userLocale)
+        userLocale = platform::LocaleFromEnvironment();
     return *userLocale;
 }
 
@@ -83,10 +90,8 @@ LCID GetThreadLocale() {
 }
 
 BOOL SetThreadLocale(LCID locale) {
-    if (platform::FindLocale(locale) == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (platform::FindLocale(locale) == nullptr)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     threadLocale = locale;
     return TRUE;
 }

@@ -1,5 +1,3 @@
-#include "modules/library_loader.h"
-
 #include <dlfcn.h>
 #include <link.h>
 
@@ -7,13 +5,11 @@
 #include <mutex>
 #include <string>
 
-#include "base/debug_output.h"
-#include "base/unicode.h"
-#include "base/win_errors.h"
-#include "modules/dll_entry_point.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "modules/loaded_objects.h"
 #include "modules/module_search.h"
-#include "paths/path_map.h"
 
 namespace fs = std::filesystem;
 
@@ -42,13 +38,15 @@ Loader& TheLoader() {
 
 BOOL CallEntryPoint(HMODULE module, DWORD reason) {
     void* entry = ModuleSymbol(module, kDllEntryPointSymbol);
-    if (entry == nullptr) return TRUE;
+    if (entry == nullptr)
+        return TRUE;
     return reinterpret_cast<DllEntryPointFunction>(entry)(module, reason, nullptr);
 }
 
 HMODULE ModuleOfLoaderHandle(void* handle) {
     link_map* map = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return nullptr;
     return ModuleContaining(map->l_ld);
 }
 
@@ -66,7 +64,8 @@ void* OpenLoaderHandle(const fs::path& file) {
 // Records a module mapped for the first time and runs its attach; a refusal unmaps it again.
 HMODULE AttachModule(Loader& loader, HMODULE module, void* handle) {
     loader.references[module] = ModuleReferences{.loaderHandle = handle, .attached = true};
-    if (CallEntryPoint(module, DLL_PROCESS_ATTACH)) return module;
+    if (CallEntryPoint(module, DLL_PROCESS_ATTACH))
+        return module;
     CallEntryPoint(module, DLL_PROCESS_DETACH);
     loader.references.erase(module);
     dlclose(handle);
@@ -80,12 +79,14 @@ HMODULE LoadModuleFile(const fs::path& file) {
     void* handle = OpenLoaderHandle(file);
     const HMODULE module = handle != nullptr ? ModuleOfLoaderHandle(handle) : nullptr;
     if (module == nullptr) {
-        if (handle != nullptr) dlclose(handle);
+        if (handle != nullptr)
+            dlclose(handle);
         SetLastError(ERROR_BAD_FORMAT);
         return nullptr;
     }
     const auto known = loader.references.find(module);
-    if (known == loader.references.end()) return AttachModule(loader, module, handle);
+    if (known == loader.references.end())
+        return AttachModule(loader, module, handle);
     dlclose(handle);
     ++known->second.count;
     return module;
@@ -126,23 +127,17 @@ HMODULE ModuleByName(LPCWSTR name) {
 using namespace platform;
 
 HMODULE LoadLibraryW(LPCWSTR fileName) {
-    if (fileName == nullptr || *fileName == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    if (fileName == nullptr || *fileName == 0)
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     const std::optional<fs::path> file = FileToLoad(WideView(fileName));
-    if (!file) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
+    if (!file)
+        return Fail(ERROR_MOD_NOT_FOUND, nullptr);
     return LoadModuleFile(*file);
 }
 
 HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
-    if (file != nullptr || flags != 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    if (file != nullptr || flags != 0)
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     return LoadLibraryW(fileName);
 }
 
@@ -150,21 +145,23 @@ BOOL FreeLibrary(HMODULE module) {
     Loader& loader = TheLoader();
     std::lock_guard lock(loader.mutex);
     const auto known = loader.references.find(module);
-    if (known == loader.references.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (known->second.pinned || --known->second.count > 0) return TRUE;
+    if (known == loader.references.end())
+        return Fail(ERROR_INVALID_HANDLE);
+    if (known->second.pinned || --known->second.count > 0)
+        return TRUE;
     const ModuleReferences released = known->second;
     loader.references.erase(known);
-    if (released.attached) CallEntryPoint(module, DLL_PROCESS_DETACH);
-    if (released.loaderHandle != nullptr) dlclose(released.loaderHandle);
+    if (released.attached)
+        CallEntryPoint(module, DLL_PROCESS_DETACH);
+    if (released.loaderHandle != nullptr)
+        dlclose(released.loaderHandle);
     return TRUE;
 }
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {
     const HMODULE module = ModuleByName(moduleName);
-    if (module == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+    if (module == nullptr)
+        SetLastError(ERROR_MOD_NOT_FOUND);
     return module;
 }
 
@@ -174,31 +171,29 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
                                   GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
     const bool pin = (flags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0;
     const bool keepCount = (flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) != 0;
-    if (module != nullptr) *module = nullptr;
-    if (module == nullptr || (flags & ~kKnownFlags) != 0 || (pin && keepCount)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (module != nullptr)
+        *module = nullptr;
+    if (module == nullptr || (flags & ~kKnownFlags) != 0 || (pin && keepCount))
+        return Fail(ERROR_INVALID_PARAMETER);
     const HMODULE found = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)
                               ? ModuleContaining(moduleName)
                               : ModuleByName(moduleName);
-    if (found == nullptr) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return FALSE;
-    }
-    if (!keepCount) AddReference(found, pin);
+    if (found == nullptr)
+        return Fail(ERROR_MOD_NOT_FOUND);
+    if (!keepCount)
+        AddReference(found, pin);
     *module = found;
     return TRUE;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
-    if (module == nullptr) module = ProgramModule();
-    if (!ModuleFile(module)) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
-    }
+    if (module == nullptr)
+        module = ProgramModule();
+    if (!ModuleFile(module))
+        return Fail(ERROR_MOD_NOT_FOUND, nullptr);
     const bool byOrdinal = reinterpret_cast<ULONG_PTR>(procName) >> 16 == 0;
     void* symbol = byOrdinal ? nullptr : ModuleSymbol(module, procName);
-    if (symbol == nullptr) SetLastError(ERROR_PROC_NOT_FOUND);
+    if (symbol == nullptr)
+        SetLastError(ERROR_PROC_NOT_FOUND);
     return reinterpret_cast<FARPROC>(symbol);
 }

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "base/unicode.h"
-#include "base/wide_string.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "modules/module_search.h"
-#include "paths/path_map.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,8 @@ std::vector<MappedObject> MappedObjects() {
             return 0;
         },
         &objects);
-    if (!objects.empty()) objects.front().file = ProgramFile();
+    if (!objects.empty())
+        objects.front().file = ProgramFile();
     return objects;
 }
 
@@ -59,9 +60,11 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 // A handle of the dynamic loader for a mapped shared object, without loading anything.
 void* OpenMapped(HMODULE module) {
-    if (module == ProgramModule()) return dlopen(nullptr, RTLD_LAZY);
+    if (module == ProgramModule())
+        return dlopen(nullptr, RTLD_LAZY);
     Dl_info info{};
-    if (dladdr(module, &info) == 0 || info.dli_fbase != module) return nullptr;
+    if (dladdr(module, &info) == 0 || info.dli_fbase != module)
+        return nullptr;
     return dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
 }
 
@@ -74,18 +77,21 @@ HMODULE ProgramModule() {
 
 std::vector<HMODULE> ProcessModules() {
     std::vector<HMODULE> modules;
-    for (const MappedObject& object : MappedObjects()) modules.push_back(object.module);
+    for (const MappedObject& object : MappedObjects())
+        modules.push_back(object.module);
     return modules;
 }
 
 HMODULE ModuleContaining(const void* address) {
     Dl_info info{};
-    if (address == nullptr || dladdr(address, &info) == 0) return nullptr;
+    if (address == nullptr || dladdr(address, &info) == 0)
+        return nullptr;
     return static_cast<HMODULE>(info.dli_fbase);
 }
 
 std::optional<fs::path> ModuleFile(HMODULE module) {
-    if (module == ProgramModule()) return ProgramFile();
+    if (module == ProgramModule())
+        return ProgramFile();
     Dl_info info{};
     if (module == nullptr || dladdr(module, &info) == 0 || info.dli_fbase != module) {
         return std::nullopt;
@@ -100,14 +106,16 @@ HMODULE FindMappedModule(std::u16string_view name) {
         const bool matches = path ? SameFile(object.file, *path)
                                   : _wcsicmp(Utf8ToUtf16(object.file.filename().string()).c_str(),
                                              file.c_str()) == 0;
-        if (matches) return object.module;
+        if (matches)
+            return object.module;
     }
     return nullptr;
 }
 
 void* ModuleSymbol(HMODULE module, const char* name) {
     void* handle = OpenMapped(module);
-    if (handle == nullptr) return nullptr;
+    if (handle == nullptr)
+        return nullptr;
     void* symbol = dlsym(handle, name);
     dlclose(handle);
     return symbol != nullptr && ModuleContaining(symbol) == module ? symbol : nullptr;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform {
 

@@ -1,19 +1,16 @@
-#include "modules/module_files.h"
-
 #include <string>
 
-#include "base/process_info.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "modules/loaded_objects.h"
-#include "paths/path_map.h"
+#include "modules/program_file.h"
 
 namespace {
 
 DWORD CopyFileName(const std::u16string& name, LPWSTR out, DWORD size) {
-    if (out == nullptr || size == 0) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
+    if (out == nullptr || size == 0)
+        return platform::Fail(ERROR_INSUFFICIENT_BUFFER, 0);
     if (name.size() >= size) {
         name.copy(out, size - 1);
         out[size - 1] = 0;
@@ -26,7 +23,8 @@ DWORD CopyFileName(const std::u16string& name, LPWSTR out, DWORD size) {
 }
 
 std::u16string AsDllName(std::u16string path) {
-    if (path.ends_with(u".so")) path.replace(path.size() - 3, 3, u".dll");
+    if (path.ends_with(u".so"))
+        path.replace(path.size() - 3, 3, u".dll");
     return path;
 }
 
@@ -37,9 +35,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
         return CopyFileName(platform::ProgramFilePath(), fileName, size);
     }
     const auto file = platform::ModuleFile(module);
-    if (!file) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return 0;
-    }
+    if (!file)
+        return platform::Fail(ERROR_MOD_NOT_FOUND, 0);
     return CopyFileName(AsDllName(platform::WindowsPath(*file)), fileName, size);
 }

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "base/process_info.h"
-#include "base/wide_string.h"
-#include "paths/path_map.h"
-#include "paths/system_directories.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
+#include "modules/program_file.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +20,8 @@ size_t FileNameStart(std::u16string_view name) {
 std::optional<fs::path> ExistingFile(std::u16string_view windowsPath) {
     const std::optional<fs::path> host = HostPath(windowsPath);
     std::error_code error;
-    if (host && fs::is_regular_file(*host, error)) return host;
+    if (host && fs::is_regular_file(*host, error))
+        return host;
     return std::nullopt;
 }
 
@@ -50,8 +51,10 @@ std::u16string SharedObjectName(std::u16string_view moduleName) {
         return name;
     }
     const size_t dot = name.find_last_of(u'.');
-    if (dot == std::u16string::npos || dot < FileNameStart(name)) return name + u".so";
-    if (_wcsicmp(name.c_str() + dot, u".dll") == 0) return name.substr(0, dot) + u".so";
+    if (dot == std::u16string::npos || dot < FileNameStart(name))
+        return name + u".so";
+    if (_wcsicmp(name.c_str() + dot, u".dll") == 0)
+        return name.substr(0, dot) + u".so";
     return name;
 }
 
@@ -61,11 +64,14 @@ bool NamesDirectory(std::u16string_view moduleName) {
 
 std::optional<fs::path> FindModuleFile(std::u16string_view moduleName) {
     const std::u16string file = SharedObjectName(moduleName);
-    if (NamesDirectory(moduleName)) return ExistingFile(file);
+    if (NamesDirectory(moduleName))
+        return ExistingFile(file);
     for (const std::u16string& directory :
          {ProgramDirectory(), SystemDirectory(), CurrentDirectory()}) {
-        if (directory.empty()) continue;
-        if (auto found = ExistingFile(directory + u'\\' + file)) return found;
+        if (directory.empty())
+            continue;
+        if (auto found = ExistingFile(directory + u'\\' + file))
+            return found;
     }
     return std::nullopt;
 }

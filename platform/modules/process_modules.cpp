@@ -1,19 +1,18 @@
-#include "modules/process_modules.h"
-
 #include <algorithm>
 
-#include "base/process_info.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <psapi.h>
+#include <windows.h>
+
 #include "modules/loaded_objects.h"
 
 BOOL EnumProcessModules(HANDLE process, HMODULE* modules, DWORD bytes, LPDWORD needed) {
-    if (process != GetCurrentProcess() || needed == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (process != GetCurrentProcess() || needed == nullptr)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
     const std::vector<HMODULE> all = platform::ProcessModules();
     *needed = static_cast<DWORD>(all.size() * sizeof(HMODULE));
     const size_t fitting = std::min<size_t>(all.size(), bytes / sizeof(HMODULE));
-    if (modules != nullptr) std::copy_n(all.begin(), fitting, modules);
+    if (modules != nullptr)
+        std::copy_n(all.begin(), fitting, modules);
     return TRUE;
 }

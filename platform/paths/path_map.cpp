@@ -1,11 +1,9 @@
-#include "paths/path_map.h"
-
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
-#include "base/unicode.h"
-#include "base/wide_string.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace fs = std::filesystem;
 
@@ -26,12 +24,15 @@ fs::path DefaultRoot() {
     return fs::path(home != nullptr ? home : "/tmp") / ".local/share/winroot";
 }
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+bool IsSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
 
 char16_t DriveLetter(std::u16string_view path) {
     if (path.size() >= 2 && path[1] == u':') {
         const char16_t letter = towupper(path[0]);
-        if (letter >= u'A' && letter <= u'Z') return letter;
+        if (letter >= u'A' && letter <= u'Z')
+            return letter;
     }
     return 0;
 }
@@ -42,10 +43,12 @@ std::vector<std::u16string> Components(std::u16string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = start;
-        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        while (end < path.size() && !IsSeparator(path[end]))
+            ++end;
         const std::u16string_view part = path.substr(start, end - start);
         if (part == u"..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!parts.empty())
+                parts.pop_back();
         } else if (!part.empty() && part != u".") {
             parts.emplace_back(part);
         }
@@ -55,9 +58,11 @@ std::vector<std::u16string> Components(std::u16string_view path) {
 }
 
 bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (towupper(a[i]) != towupper(b[i])) return false;
+        if (towupper(a[i]) != towupper(b[i]))
+            return false;
     }
     return true;
 }
@@ -66,16 +71,19 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
 fs::path ResolveEntry(const fs::path& dir, const std::u16string& name) {
     const std::string utf8 = Utf16ToUtf8(name);
     std::error_code error;
-    if (fs::exists(dir / utf8, error)) return dir / utf8;
+    if (fs::exists(dir / utf8, error))
+        return dir / utf8;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
         const std::string found = entry.path().filename().string();
-        if (SameIgnoringCase(Utf8ToUtf16(found), name)) return dir / found;
+        if (SameIgnoringCase(Utf8ToUtf16(found), name))
+            return dir / found;
     }
     return dir / utf8;
 }
 
 fs::path DriveBase(char16_t letter) {
-    if (letter == u'Z') return "/";
+    if (letter == u'Z')
+        return "/";
     return RootDirectory() / std::string(1, static_cast<char>(letter - u'A' + 'a'));
 }
 
@@ -83,7 +91,8 @@ fs::path DriveBase(char16_t letter) {
 
 fs::path RootDirectory() {
     std::lock_guard lock(rootMutex);
-    if (root.empty()) root = DefaultRoot();
+    if (root.empty())
+        root = DefaultRoot();
     return root;
 }
 
@@ -94,7 +103,8 @@ void SetRootDirectory(const fs::path& newRoot) {
 }
 
 std::optional<fs::path> HostPath(std::u16string_view path) {
-    if (path.starts_with(u"\\\\?\\")) path.remove_prefix(4);
+    if (path.starts_with(u"\\\\?\\"))
+        path.remove_prefix(4);
     if (path.empty() || (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))) {
         return std::nullopt;
     }
@@ -107,10 +117,12 @@ std::optional<fs::path> HostPath(std::u16string_view path) {
     } else {
         std::error_code error;
         base = fs::current_path(error);
-        if (error) return std::nullopt;
+        if (error)
+            return std::nullopt;
     }
     fs::path result = base;
-    for (const auto& part : Components(path)) result = ResolveEntry(result, part);
+    for (const auto& part : Components(path))
+        result = ResolveEntry(result, part);
     return result;
 }
 
@@ -124,7 +136,8 @@ std::u16string WindowsPath(const fs::path& hostPath) {
         if (first.size() == 1 && first[0] >= 'a' && first[0] <= 'y') {
             drive = std::u16string{static_cast<char16_t>(first[0] - 'a' + 'A'), u':'};
             rest = relative.lexically_relative(first);
-            if (rest == ".") rest.clear();
+            if (rest == ".")
+                rest.clear();
         }
     }
     std::u16string out = drive;

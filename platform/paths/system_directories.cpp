@@ -1,11 +1,12 @@
-#include "paths/system_directories.h"
-
 #include <string_view>
+
+#include <windows.h>
 
 namespace {
 
 UINT CopyDirectory(std::u16string_view directory, LPWSTR buffer, UINT size) {
-    if (buffer == nullptr || size <= directory.size()) return static_cast<UINT>(directory.size() + 1);
+    if (buffer == nullptr || size <= directory.size())
+        return static_cast<UINT>(directory.size() + 1);
     directory.copy(buffer, directory.size());
     buffer[directory.size()] = 0;
     return static_cast<UINT>(directory.size());

@@ -1,5 +1,3 @@
-#include "registry/registry.h"
-
 #include <algorithm>
 #include <new>
 #include <span>
@@ -7,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/code_page.h"
-#include "base/unicode.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "registry/registry_handles.h"
 #include "registry/registry_store.h"
 

@@ -3,7 +3,8 @@
 
 #include <optional>
 
-#include "registry/registry.h"
+#include <windows.h>
+
 #include "registry/registry_store.h"
 
 namespace platform {

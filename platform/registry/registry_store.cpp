@@ -1,20 +1,18 @@
 #include "registry/registry_store.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <climits>
 #include <string>
 
-#include <pthread.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include "base/debug_output.h"
-#include "base/unicode.h"
-#include "base/wide_string.h"
-#include "base/win_errors.h"
-#include "paths/path_map.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace platform {
 namespace {

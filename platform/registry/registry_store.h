@@ -14,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/win_types.h"
-#include "registry/registry.h"
+#include <windows.h>
 
 namespace platform {
 

@@ -1,12 +1,13 @@
 #include "registry/registry_values.h"
 
-#include "base/win_errors.h"
+#include <windows.h>
 
 namespace platform {
 
 RegKey& RegKey::operator=(RegKey&& other) noexcept {
     if (this != &other) {
-        if (key_ != nullptr) RegCloseKey(key_);
+        if (key_ != nullptr)
+            RegCloseKey(key_);
         key_ = other.key_;
         other.key_ = nullptr;
     }
@@ -14,13 +15,14 @@ RegKey& RegKey::operator=(RegKey&& other) noexcept {
 }
 
 RegKey::~RegKey() {
-    if (key_ != nullptr) RegCloseKey(key_);
+    if (key_ != nullptr)
+        RegCloseKey(key_);
 }
 
 RegKey RegKey::Open(HKEY parent, const std::u16string& path, REGSAM access) {
     HKEY key = nullptr;
     return RegKey(RegOpenKeyExW(parent, path.c_str(), 0, access, &key) == ERROR_SUCCESS ? key
-                                                                                         : nullptr);
+                                                                                        : nullptr);
 }
 
 RegKey RegKey::Create(HKEY parent, const std::u16string& path) {
@@ -46,11 +48,13 @@ std::optional<std::vector<BYTE>> ReadRegBinary(HKEY key, const std::u16string& n
 
 std::optional<std::u16string> ReadRegString(HKEY key, const std::u16string& name) {
     const auto data = ReadRegBinary(key, name);
-    if (!data) return std::nullopt;
+    if (!data)
+        return std::nullopt;
     std::u16string text(data->size() / sizeof(char16_t), u'\0');
     std::copy(data->begin(), data->begin() + text.size() * sizeof(char16_t),
               reinterpret_cast<BYTE*>(text.data()));
-    if (const auto end = text.find(u'\0'); end != std::u16string::npos) text.resize(end);
+    if (const auto end = text.find(u'\0'); end != std::u16string::npos)
+        text.resize(end);
     return text;
 }
 
@@ -67,7 +71,8 @@ std::optional<DWORD> ReadRegDword(HKEY key, const std::u16string& name) {
 }
 
 LSTATUS WriteRegString(HKEY key, const std::u16string& name, const std::u16string& value) {
-    return RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+    return RegSetValueExW(key, name.c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
 }
 

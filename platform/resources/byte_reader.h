@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform::resources {
 
@@ -26,7 +26,8 @@ public:
     T Read() {
         static_assert(std::is_trivially_copyable_v<T>);
         T value{};
-        if (Fits(sizeof(T))) std::memcpy(&value, data_.data() + offset_, sizeof(T));
+        if (Fits(sizeof(T)))
+            std::memcpy(&value, data_.data() + offset_, sizeof(T));
         Skip(sizeof(T));
         return value;
     }
@@ -41,7 +42,8 @@ public:
     // A zero-terminated UTF-16 string; the terminator is consumed.
     std::u16string ReadString() {
         std::u16string text;
-        for (WCHAR c = Read<WCHAR>(); ok_ && c != 0; c = Read<WCHAR>()) text += c;
+        for (WCHAR c = Read<WCHAR>(); ok_ && c != 0; c = Read<WCHAR>())
+            text += c;
         return text;
     }
 

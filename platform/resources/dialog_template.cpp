@@ -41,11 +41,13 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> data) {
     dialog.menu = ReadNameOrOrdinal(reader);
     dialog.windowClass = ReadNameOrOrdinal(reader);
     dialog.title = reader.ReadString();
-    if (dialog.head.style & kSetFontStyle) dialog.font = ReadFont(reader);
+    if (dialog.head.style & kSetFontStyle)
+        dialog.font = ReadFont(reader);
     for (WORD i = 0; i < dialog.head.itemCount && reader.Ok(); ++i) {
         dialog.items.push_back(ReadItem(reader));
     }
-    if (!reader.Ok()) return std::nullopt;
+    if (!reader.Ok())
+        return std::nullopt;
     return dialog;
 }
 

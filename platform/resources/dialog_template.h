@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/win_types.h"
+#include <windows.h>
+
 #include "resources/resource_name.h"
 
 namespace platform::resources {

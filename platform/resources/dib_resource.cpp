@@ -24,7 +24,8 @@ bool IsSupported(const DibHeader& header) {
 }
 
 uint64_t ColorTableEntries(const DibHeader& header) {
-    if (header.colorsUsed != 0) return header.colorsUsed;
+    if (header.colorsUsed != 0)
+        return header.colorsUsed;
     return header.bitCount <= 8 ? uint64_t{1} << header.bitCount : 0;
 }
 
@@ -39,7 +40,8 @@ std::optional<uint64_t> BitsBytes(const DibHeader& header, uint64_t available) {
     const uint64_t stride =
         (uint64_t{static_cast<uint32_t>(header.width)} * header.bitCount + 31) / 32 * 4;
     const auto rows = static_cast<uint64_t>(std::llabs(header.height));
-    if (rows > available / stride) return std::nullopt;
+    if (rows > available / stride)
+        return std::nullopt;
     return stride * rows;
 }
 
@@ -48,12 +50,15 @@ std::optional<uint64_t> BitsBytes(const DibHeader& header, uint64_t available) {
 std::optional<DibResource> ParseDibResource(std::span<const BYTE> data) {
     ByteReader reader(data);
     const auto header = reader.Read<DibHeader>();
-    if (!reader.Ok() || !IsSupported(header)) return std::nullopt;
+    if (!reader.Ok() || !IsSupported(header))
+        return std::nullopt;
     const uint64_t tableBytes = ColorTableEntries(header) * 4;
     const uint64_t infoBytes = header.size + MaskBytes(header) + tableBytes;
-    if (infoBytes > data.size()) return std::nullopt;
+    if (infoBytes > data.size())
+        return std::nullopt;
     const std::optional<uint64_t> bitsBytes = BitsBytes(header, data.size() - infoBytes);
-    if (!bitsBytes) return std::nullopt;
+    if (!bitsBytes)
+        return std::nullopt;
     return DibResource{header, data.first(infoBytes),
                        data.subspan(infoBytes - tableBytes, tableBytes),
                        data.subspan(infoBytes, *bitsBytes)};

@@ -1,9 +1,8 @@
-#include "resources/find_resource.h"
-
 #include <vector>
 
-#include "base/win_errors.h"
-#include "locale/language_ids.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "locale/user_locale.h"
 #include "resources/module_resources.h"
 
@@ -13,7 +12,8 @@ namespace {
 
 // The error for a lookup that found nothing: how far the search came.
 DWORD NotFoundError(const std::vector<ResEntry>& entries, LPCWSTR type) {
-    if (entries.empty()) return ERROR_RESOURCE_DATA_NOT_FOUND;
+    if (entries.empty())
+        return ERROR_RESOURCE_DATA_NOT_FOUND;
     for (const ResEntry& entry : entries) {
         if (platform::resources::NamesResource(type, entry.type))
             return ERROR_RESOURCE_NAME_NOT_FOUND;
@@ -24,7 +24,8 @@ DWORD NotFoundError(const std::vector<ResEntry>& entries, LPCWSTR type) {
 const ResEntry* ChooseLanguage(const std::vector<const ResEntry*>& candidates, WORD language) {
     for (const WORD wanted : {language, static_cast<WORD>(LANG_NEUTRAL)}) {
         for (const ResEntry* candidate : candidates) {
-            if (candidate->language == wanted) return candidate;
+            if (candidate->language == wanted)
+                return candidate;
         }
     }
     return candidates.empty() ? nullptr : candidates.front();
@@ -32,10 +33,8 @@ const ResEntry* ChooseLanguage(const std::vector<const ResEntry*>& candidates, W
 
 HRSRC FindInLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
     const auto entries = platform::resources::ModuleResources(module);
-    if (!entries) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    if (!entries)
+        return platform::Fail(ERROR_INVALID_HANDLE, nullptr);
     std::vector<const ResEntry*> candidates;
     for (const ResEntry& entry : *entries) {
         if (platform::resources::NamesResource(type, entry.type) &&
@@ -44,10 +43,8 @@ HRSRC FindInLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) 
         }
     }
     const ResEntry* chosen = ChooseLanguage(candidates, language);
-    if (chosen == nullptr) {
-        SetLastError(NotFoundError(*entries, type));
-        return nullptr;
-    }
+    if (chosen == nullptr)
+        return platform::Fail(NotFoundError(*entries, type), nullptr);
     return reinterpret_cast<HRSRC>(const_cast<BYTE*>(chosen->header));
 }
 
@@ -63,10 +60,8 @@ HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language)
 
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
     const auto entry = platform::resources::ModuleResourceEntry(module, resource);
-    if (!entry) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return nullptr;
-    }
+    if (!entry)
+        return platform::Fail(ERROR_RESOURCE_DATA_NOT_FOUND, nullptr);
     return const_cast<BYTE*>(entry->data.data());
 }
 
@@ -76,10 +71,8 @@ LPVOID LockResource(HGLOBAL data) {
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) {
     const auto entry = platform::resources::ModuleResourceEntry(module, resource);
-    if (!entry) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return 0;
-    }
+    if (!entry)
+        return platform::Fail(ERROR_RESOURCE_DATA_NOT_FOUND, 0);
     return static_cast<DWORD>(entry->data.size());
 }
 

@@ -1,13 +1,11 @@
-#include "resources/load_string.h"
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "base/code_page.h"
-#include "base/win_errors.h"
-#include "resources/find_resource.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "resources/string_block.h"
 
 namespace {
@@ -15,11 +13,13 @@ namespace {
 std::optional<platform::resources::CountedString> FindString(HINSTANCE instance, UINT id) {
     const HRSRC block = FindResourceW(
         instance, MAKEINTRESOURCEW(platform::resources::StringBlockOf(id)), RT_STRING);
-    if (block == nullptr) return std::nullopt;
+    if (block == nullptr)
+        return std::nullopt;
     const auto* data = static_cast<const BYTE*>(LoadResource(instance, block));
     const auto found =
         platform::resources::StringInBlock({data, SizeofResource(instance, block)}, id);
-    if (!found) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    if (!found)
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return found;
 }
 
@@ -32,7 +32,8 @@ std::string AnsiText(const platform::resources::CountedString& text, size_t maxB
                         nullptr, nullptr);
     size_t cut = std::min(ansi.size(), maxBytes);
     if (GetACP() == CP_UTF8) {
-        while (cut > 0 && cut < ansi.size() && (ansi[cut] & 0xC0) == 0x80) --cut;
+        while (cut > 0 && cut < ansi.size() && (ansi[cut] & 0xC0) == 0x80)
+            --cut;
     }
     return ansi.substr(0, cut);
 }
@@ -40,10 +41,8 @@ std::string AnsiText(const platform::resources::CountedString& text, size_t maxB
 }  // namespace
 
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) {
-    if (buffer == nullptr || bufferMax < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
+    if (buffer == nullptr || bufferMax < 0)
+        return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     const auto found = FindString(instance, id);
     if (bufferMax == 0) {
         const WCHAR* text = found ? found->text : nullptr;
@@ -51,16 +50,15 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) {
         return found ? static_cast<int>(found->length) : 0;
     }
     const size_t copied = found ? std::min(found->length, static_cast<size_t>(bufferMax) - 1) : 0;
-    if (found) std::copy_n(found->text, copied, buffer);
+    if (found)
+        std::copy_n(found->text, copied, buffer);
     buffer[copied] = 0;
     return static_cast<int>(copied);
 }
 
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
-    if (buffer == nullptr || bufferMax <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
+    if (buffer == nullptr || bufferMax <= 0)
+        return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     const auto found = FindString(instance, id);
     const std::string text =
         found ? AnsiText(*found, static_cast<size_t>(bufferMax) - 1) : std::string();

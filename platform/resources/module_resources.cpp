@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "base/debug_output.h"
-#include "base/unicode.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "modules/loaded_objects.h"
-#include "modules/module_files.h"
 
 namespace platform::resources {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 std::span<const BYTE> ResourceImage(HMODULE module) {
     const auto* start = static_cast<const BYTE*>(ModuleSymbol(module, kResourceImageStart));
     const auto* size = static_cast<const uint64_t*>(ModuleSymbol(module, kResourceImageSize));
-    if (start == nullptr || size == nullptr) return {};
+    if (start == nullptr || size == nullptr)
+        return {};
     return {start, static_cast<size_t>(*size)};
 }
 
@@ -28,18 +29,23 @@ void ReportDamage(HMODULE module, size_t offset) {
 }  // namespace
 
 std::optional<std::vector<ResEntry>> ModuleResources(HMODULE module) {
-    if (module == nullptr) module = ProgramModule();
-    if (!ModuleFile(module)) return std::nullopt;
+    if (module == nullptr)
+        module = ProgramModule();
+    if (!ModuleFile(module))
+        return std::nullopt;
     ResEntries read = ReadResEntries(ResourceImage(module));
-    if (read.damagedAt) ReportDamage(module, *read.damagedAt);
+    if (read.damagedAt)
+        ReportDamage(module, *read.damagedAt);
     return std::move(read.entries);
 }
 
 std::optional<ResEntry> ModuleResourceEntry(HMODULE module, HRSRC resource) {
     const auto entries = ModuleResources(module);
-    if (!entries) return std::nullopt;
+    if (!entries)
+        return std::nullopt;
     for (const ResEntry& entry : *entries) {
-        if (entry.header == reinterpret_cast<const BYTE*>(resource)) return entry;
+        if (entry.header == reinterpret_cast<const BYTE*>(resource))
+            return entry;
     }
     return std::nullopt;
 }

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-#include "base/win_types.h"
+#include <windows.h>
+
 #include "resources/res_format.h"
 
 namespace platform::resources {

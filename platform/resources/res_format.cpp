@@ -43,7 +43,8 @@ ResEntries ReadResEntries(std::span<const BYTE> image) {
             result.damagedAt = offset;
             break;
         }
-        if (!IsEmptyEntry(*entry)) result.entries.push_back(*entry);
+        if (!IsEmptyEntry(*entry))
+            result.entries.push_back(*entry);
         const size_t end =
             static_cast<size_t>(entry->data.data() - image.data()) + entry->data.size();
         offset = end + (4 - end % 4) % 4;

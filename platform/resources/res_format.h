@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "base/win_types.h"
+#include <windows.h>
+
 #include "resources/resource_name.h"
 
 namespace platform::resources {

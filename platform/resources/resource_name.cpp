@@ -2,9 +2,8 @@
 
 #include <charconv>
 
-#include "base/unicode.h"
-#include "base/wide_string.h"
-#include "resources/find_resource.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace platform::resources {
 namespace {
@@ -13,7 +12,8 @@ constexpr WORD kOrdinalMarker = 0xFFFF;
 
 // "#123" stands for the ordinal 123.
 WORD OrdinalOfNumberSign(std::u16string_view id) {
-    if (id.size() < 2 || id[0] != u'#') return 0;
+    if (id.size() < 2 || id[0] != u'#')
+        return 0;
     const std::string digits = Utf16ToUtf8(id.substr(1));
     unsigned value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "base/win_types.h"
+#include <windows.h>
+
 #include "resources/byte_reader.h"
 
 namespace platform::resources {

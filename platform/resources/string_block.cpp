@@ -10,7 +10,8 @@ std::optional<CountedString> StringInBlock(std::span<const BYTE> block, UINT id)
         reader.Skip(reader.Read<WORD>() * sizeof(WCHAR));
     const WORD length = reader.Read<WORD>();
     const std::span<const BYTE> text = reader.ReadBytes(length * sizeof(WCHAR));
-    if (!reader.Ok() || length == 0) return std::nullopt;
+    if (!reader.Ok() || length == 0)
+        return std::nullopt;
     return CountedString{reinterpret_cast<const WCHAR*>(text.data()), length};
 }
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform::resources {
 

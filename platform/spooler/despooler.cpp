@@ -7,13 +7,15 @@
 #include <thread>
 #include <vector>
 
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "base/clock.h"
-#include "base/wide_string.h"
 #include "spooler/engine_activity.h"
 #include "spooler/job_queue.h"
 #include "spooler/job_sender.h"
 #include "spooler/queue_lock.h"
-#include "spooler/winspool.h"
 
 namespace platform::spooler {
 namespace {

@@ -1,16 +1,16 @@
-#include <cerrno>
-
 #include <unistd.h>
 
-#include "base/call_result.h"
-#include "base/unicode.h"
-#include "base/win_errors.h"
+#include <cerrno>
+
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "files/system_errors.h"
 #include "spooler/engine_activity.h"
 #include "spooler/job_lifecycle.h"
 #include "spooler/job_queue.h"
 #include "spooler/printer_handles.h"
-#include "spooler/winspool.h"
 
 using namespace platform;
 using namespace platform::spooler;

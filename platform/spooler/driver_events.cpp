@@ -6,16 +6,22 @@
 #include <mutex>
 #include <thread>
 
-#include "modules/library_loader.h"
+#include <winddiui.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "spooler/engine_activity.h"
-#include "spooler/printer_events.h"
 #include "spooler/printer_store.h"
-#include "spooler/winspool.h"
 
 namespace platform::spooler {
 namespace {
 
 using Event = std::function<void()>;
+
+// The configuration module's exports.
+using DrvPrinterEventFunction = BOOL(WINAPI*)(LPWSTR printerName, INT event, DWORD flags,
+                                              LPARAM parameter);
+using DrvUpgradePrinterFunction = BOOL(WINAPI*)(DWORD level, LPBYTE upgradeInfo);
 
 // One thread at a time delivers the queued events; it ends when the queue is empty. At exit
 // the event being delivered is finished and the others are dropped, as the engine ends with

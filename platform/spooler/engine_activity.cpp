@@ -4,6 +4,8 @@
 #include <list>
 #include <mutex>
 
+#include <platform_test_controls.h>
+
 #include "base/clock.h"
 
 namespace platform::spooler {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform::spooler {
 

@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "base/debug_output.h"
-#include "base/unicode.h"
-#include "base/wide_string.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "registry/registry_values.h"
 #include "spooler/builtin_forms.h"
-#include "spooler/winspool.h"
 
 namespace platform::spooler {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform::spooler {
 

@@ -1,12 +1,12 @@
 #include <span>
 
-#include "base/call_result.h"
-#include "base/unicode.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "spooler/form_store.h"
 #include "spooler/info_buffer.h"
 #include "spooler/printer_handles.h"
-#include "spooler/winspool.h"
 
 using namespace platform;
 using namespace platform::spooler;
@@ -21,10 +21,8 @@ bool MayChangeForms(HANDLE handle) {
         return false;
     const DWORD right =
         open->printerName.empty() ? SERVER_ACCESS_ADMINISTER : PRINTER_ACCESS_ADMINISTER;
-    if ((open->access & right) == 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
+    if ((open->access & right) == 0)
+        return Fail(ERROR_ACCESS_DENIED, false);
     return true;
 }
 

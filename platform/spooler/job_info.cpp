@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <platform_test_controls.h>
+#include <winspool.h>
+
 #include "spooler/spool_files.h"
-#include "spooler/winspool.h"
 
 namespace platform::spooler {
 namespace {

@@ -1,22 +1,23 @@
 #include "spooler/job_lifecycle.h"
 
-#include <cerrno>
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include <platform_extensions.h>
+#include <platform_test_controls.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "base/clock.h"
-#include "base/unicode.h"
-#include "base/wide_string.h"
-#include "base/win_errors.h"
 #include "files/system_errors.h"
 #include "spooler/despooler.h"
 #include "spooler/engine_activity.h"
 #include "spooler/job_queue.h"
 #include "spooler/printer_access.h"
 #include "spooler/spool_files.h"
-#include "spooler/winspool.h"
 
 namespace platform::spooler {
 namespace {

@@ -1,7 +1,8 @@
 #include "spooler/job_queue.h"
 
+#include <winspool.h>
+
 #include "spooler/spool_files.h"
-#include "spooler/winspool.h"
 
 namespace platform::spooler {
 

@@ -1,18 +1,20 @@
 #include "spooler/job_sender.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <platform_test_controls.h>
+#include <windows.h>
+#include <winspool.h>
 
 #include "base/clock.h"
-#include "base/win_errors.h"
 #include "spooler/engine_activity.h"
 #include "spooler/job_queue.h"
 #include "spooler/spool_files.h"
-#include "spooler/winspool.h"
 
 namespace platform::spooler {
 namespace {

@@ -5,10 +5,11 @@
 #include <new>
 #include <span>
 
-#include "base/unicode.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "registry/registry_store.h"
-#include "spooler/winspool.h"
 
 namespace platform::spooler {
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/win_types.h"
+#include <windows.h>
+
 #include "spooler/writer_process.h"
 
 namespace platform::spooler {

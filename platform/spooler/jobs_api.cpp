@@ -1,8 +1,9 @@
 #include <unistd.h>
 
-#include "base/call_result.h"
-#include "base/unicode.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "spooler/despooler.h"
 #include "spooler/engine_activity.h"
 #include "spooler/info_buffer.h"
@@ -12,7 +13,6 @@
 #include "spooler/printer_access.h"
 #include "spooler/printer_handles.h"
 #include "spooler/spool_files.h"
-#include "spooler/winspool.h"
 
 using namespace platform;
 using namespace platform::spooler;

@@ -2,12 +2,9 @@
 
 #include <string>
 
-#include "base/call_result.h"
-#include "base/unicode.h"
-#include "base/wide_string.h"
-#include "base/win_errors.h"
-#include "files/file_api.h"
-#include "spooler/winspool.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
 
 namespace platform::spooler {
 namespace {

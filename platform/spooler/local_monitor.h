@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "spooler/monitor_tables.h"
+#include <winsplp.h>
 
 namespace platform::spooler {
 

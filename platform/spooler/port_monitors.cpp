@@ -5,8 +5,9 @@
 #include <mutex>
 #include <vector>
 
-#include "base/wide_string.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "spooler/local_monitor.h"
 
 namespace platform::spooler {
@@ -127,10 +128,8 @@ std::unique_ptr<MonitorPort> OpenMonitorPort(const std::u16string& portName) {
     {
         std::lock_guard lock(AllMonitors().mutex);
         const RegisteredMonitor* serving = ServingMonitor(portName);
-        if (serving == nullptr) {
-            SetLastError(ERROR_UNKNOWN_PORT);
-            return nullptr;
-        }
+        if (serving == nullptr)
+            return Fail(ERROR_UNKNOWN_PORT, nullptr);
         monitor = *serving;
     }
     std::u16string name = portName;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "spooler/monitor_tables.h"
-#include "spooler/winspool.h"
+#include <winsplp.h>
+#include <winspool.h>
 
 namespace platform::spooler {
 

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "paths/path_map.h"
-#include "spooler/winspool.h"
+#include <platform_extensions.h>
+#include <winspool.h>
 
 namespace platform::spooler {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform::spooler {
 

@@ -1,8 +1,9 @@
-#include "base/unicode.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "spooler/printer_handles.h"
 #include "spooler/printer_store.h"
-#include "spooler/winspool.h"
 
 using namespace platform;
 using namespace platform::spooler;

@@ -1,6 +1,7 @@
 #include "spooler/printer_handles.h"
 
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace platform::spooler {
 
@@ -28,14 +29,10 @@ std::shared_ptr<OpenPrinter> FindPrinterWith(HANDLE handle, DWORD rights) {
     auto printer = FindOpenPrinter(handle);
     if (!printer)
         return nullptr;
-    if (printer->printerName.empty()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    if ((printer->access & rights) == 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
-    }
+    if (printer->printerName.empty())
+        return Fail(ERROR_INVALID_HANDLE, nullptr);
+    if ((printer->access & rights) == 0)
+        return Fail(ERROR_ACCESS_DENIED, nullptr);
     return printer;
 }
 

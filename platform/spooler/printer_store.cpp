@@ -1,8 +1,6 @@
 #include "spooler/printer_store.h"
 
-#include "base/wide_string.h"
-#include "base/win_errors.h"
-#include "paths/system_directories.h"
+#include <windows.h>
 
 namespace platform::spooler {
 namespace {
@@ -177,10 +175,14 @@ DWORD SaveDriver(const DriverRecord& driver) {
     return WriteRegDword(key.get(), u"Version", kDriverVersion);
 }
 
-std::u16string DriverDirectory() {
+std::u16string DriverBaseDirectory() {
     WCHAR system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    return std::u16string(system) + u"\\spool\\drivers\\x64\\3";
+    return std::u16string(system) + u"\\spool\\drivers\\x64";
+}
+
+std::u16string DriverDirectory() {
+    return DriverBaseDirectory() + u"\\3";
 }
 
 }  // namespace platform::spooler

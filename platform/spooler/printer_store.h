@@ -53,7 +53,9 @@ std::vector<std::u16string> PrintersUsingDriver(std::u16string_view driverName);
 std::optional<DriverRecord> LoadDriver(std::u16string_view name);
 DWORD SaveDriver(const DriverRecord& driver);
 
-// "C:\Windows\system32\spool\drivers\x64\3".
+// "C:\Windows\system32\spool\drivers\x64", for the environment's drivers of every version.
+std::u16string DriverBaseDirectory();
+// "C:\Windows\system32\spool\drivers\x64\3", for the drivers of version 3.
 std::u16string DriverDirectory();
 
 }  // namespace platform::spooler

@@ -3,12 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "base/unicode.h"
-#include "base/wide_string.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <platform_test_controls.h>
+#include <windows.h>
+
 #include "files/system_errors.h"
-#include "paths/path_map.h"
-#include "paths/system_directories.h"
 
 namespace platform::spooler {
 namespace {

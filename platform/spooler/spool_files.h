@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "base/win_types.h"
+#include <platform_test_controls.h>
+#include <windows.h>
 
 namespace platform::spooler {
 

@@ -1,8 +1,9 @@
 #include <unistd.h>
 
-#include "base/call_result.h"
-#include "base/unicode.h"
-#include "base/win_errors.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "spooler/despooler.h"
 #include "spooler/driver_events.h"
 #include "spooler/engine_activity.h"
@@ -12,7 +13,6 @@
 #include "spooler/printer_handles.h"
 #include "spooler/printer_store.h"
 #include "spooler/spool_files.h"
-#include "spooler/winspool.h"
 
 using namespace platform;
 using namespace platform::spooler;
@@ -28,11 +28,6 @@ std::u16string FileName(LPCWSTR path) {
     const std::u16string text = Text(path);
     const auto slash = text.find_last_of(u"\\/");
     return slash == std::u16string::npos ? text : text.substr(slash + 1);
-}
-
-HANDLE FailHandle(DWORD error) {
-    SetLastError(error);
-    return nullptr;
 }
 
 std::optional<PrinterRecord> PrinterOf(HANDLE handle) {
@@ -142,16 +137,16 @@ BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) {
 
 HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) {
     if (!IsLocalServer(serverName))
-        return FailHandle(ERROR_INVALID_NAME);
+        return Fail<HANDLE>(ERROR_INVALID_NAME);
     if (level != 2)
-        return FailHandle(ERROR_INVALID_LEVEL);
+        return Fail<HANDLE>(ERROR_INVALID_LEVEL);
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(printerInfo);
     if (info == nullptr || info->pPrinterName == nullptr || info->pDriverName == nullptr ||
         info->pPortName == nullptr || *info->pPortName == 0) {
-        return FailHandle(ERROR_INVALID_PARAMETER);
+        return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
     }
     if (!LoadDriver(Text(info->pDriverName)))
-        return FailHandle(ERROR_UNKNOWN_PRINTER_DRIVER);
+        return Fail<HANDLE>(ERROR_UNKNOWN_PRINTER_DRIVER);
     PrinterRecord printer;
     printer.name = Text(info->pPrinterName);
     printer.driverName = Text(info->pDriverName);
@@ -174,7 +169,7 @@ HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) {
                                bytes + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra);
     }
     if (const DWORD status = CreatePrinterRecord(printer); status != ERROR_SUCCESS) {
-        return FailHandle(status);
+        return Fail<HANDLE>(status);
     }
     QueuePrinterInitialize(printer.name);
     return AddPrinterHandle(printer.name, PRINTER_ALL_ACCESS);
@@ -253,4 +248,16 @@ BOOL GetPrinterDriverW(HANDLE handle, LPWSTR environment, DWORD level, LPBYTE bu
         return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
     return PackInfo(buffer, size, needed,
                     [&](InfoBuffer& out) { FillDriverInfo(out, level, *driver); });
+}
+
+BOOL GetPrinterDriverDirectoryW(LPWSTR serverName, LPWSTR environment, DWORD level, LPBYTE buffer,
+                                DWORD size, LPDWORD needed) {
+    if (!IsLocalServer(serverName))
+        return Fail(ERROR_INVALID_NAME);
+    if (level != 1)
+        return Fail(ERROR_INVALID_LEVEL);
+    if (environment != nullptr && *environment != 0 && WideView(environment) != kEnvironment)
+        return Fail(ERROR_INVALID_ENVIRONMENT);
+    return PackInfo(buffer, size, needed,
+                    [](InfoBuffer& out) { out.String(DriverBaseDirectory()); });
 }

@@ -1,11 +1,11 @@
 #include "spooler/writer_process.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace platform::spooler {
 namespace {

@@ -1,7 +1,7 @@
 // The process that spools a job, recognised again even after its process id was reused.
 #pragma once
 
-#include "base/win_types.h"
+#include <windows.h>
 
 namespace platform::spooler {
 

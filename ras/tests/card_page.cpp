@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "gdi/page_capture.h"
-#include "gdi/pixel_access.h"
+#include <platform_test_controls.h>
+
+#include "layer_probes.h"
 
 CardPage::CardPage(DriverDevmode devmode, const WCHAR* documentName) {
     hdc_ = CreateDCW(u"WINSPOOL", kCardPrinter, nullptr, &devmode.dm);
@@ -23,12 +24,12 @@ const SURFOBJ& CardPage::Page() const {
 }
 
 COLORREF CardPage::PageAt(LONG x, LONG y) const {
-    return platform::gdi::ReadPixel(Page(), x, y);
+    return testing_support::ReadPixel(Page(), x, y);
 }
 
 BYTE CardPage::KindAt(LONG x, LONG y) const {
     const SURFOBJ* map = Pdev()->ObjectMap;
-    return map != nullptr ? static_cast<BYTE>(platform::gdi::ReadPixel(*map, x, y)) : 0;
+    return map != nullptr ? static_cast<BYTE>(testing_support::ReadPixel(*map, x, y)) : 0;
 }
 
 std::map<std::pair<COLORREF, BYTE>, int> CardPage::ColourKindPairs() const {

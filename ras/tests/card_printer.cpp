@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <platform_test_controls.h>
+
 #include "devmode_defaults.h"
-#include "gdi/page_capture.h"
 #include "name_fields.h"
-#include "printer_install.h"
+#include "test_printer.h"
 
 void UseTestClock() {
     platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
@@ -15,15 +16,7 @@ void InstallCardPrinter(const std::u16string& printerName, const std::u16string&
                         const std::u16string& portName, DWORD attributes) {
     tools::PrinterSetup setup{printerName, driverName, portName};
     setup.attributes = attributes;
-    ASSERT_TRUE(tools::InstallPrinter(setup)) << "error " << GetLastError();
-}
-
-HANDLE OpenCardPrinter(const std::u16string& printerName, DWORD access) {
-    std::u16string name = printerName;
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
-    EXPECT_TRUE(OpenPrinterW(name.data(), &printer, &defaults)) << "error " << GetLastError();
-    return printer;
+    testing_support::InstallTestPrinter(setup);
 }
 
 DriverDevmode CardDevmode(const std::u16string& driverName, const std::u16string& printerName) {

@@ -21,9 +21,6 @@ void UseTestClock();
 void InstallCardPrinter(const std::u16string& printerName, const std::u16string& driverName,
                         const std::u16string& portName = u"C:\\card-job.prn", DWORD attributes = 0);
 
-// Opens the printer with the access; null (with a test failure) when it does not open.
-HANDLE OpenCardPrinter(const std::u16string& printerName, DWORD access = PRINTER_ACCESS_USE);
-
 // The driver's defaults for the driver name, naming the printer as its device.
 DriverDevmode CardDevmode(const std::u16string& driverName, const std::u16string& printerName);
 

@@ -1,16 +1,17 @@
 // While pages are being saved (PLATFORM_SAVE_PAGES), each side's object map is saved beside
 // the page as "page-<N>-objects.png" in the colours of the legend (docs/object-map.md).
-#include <gtest/gtest.h>
-#include <png.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <platform_extensions.h>
+
 #include "card_page.h"
-#include "gdi/pixel_access.h"
-#include "spooler/despooler.h"
+#include "layer_probes.h"
 #include "temp_root.h"
 #include "test_dibs.h"
 

@@ -1,12 +1,13 @@
 // Documents and pages on a printer DC of the installed driver: the page count and side across
 // a DEVMODE change between the two sides of a card, and pass-through documents.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+
 #include "card_page.h"
-#include "spooler/despooler.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The library's exports and its hook table, loaded from the driver directory as the engine
 // loads it, and every hook's answer to a PDEV that is not the driver's.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "installed_cvau.h"
 #include "pdev.h"

@@ -1,8 +1,6 @@
 // DrvEnablePDEV, DrvCompletePDEV and DrvEnableSurface of the installed library on printers of
 // the test's spooler: the page geometry per model and paper as GDIINFO reports it, the colour
 // information, DEVINFO and the page surface.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -11,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "card_printer.h"
-#include "gdi/device_handles.h"
-#include "gdi/palette.h"
-#include "gdi/surface.h"
 #include "installed_cvau.h"
+#include "layer_probes.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -25,18 +24,17 @@ constexpr char16_t kPrinter[] = u"Card Printer";
 class EnabledPdev {
 public:
     EnabledPdev(const InstalledCvau& cvau, HANDLE printer, DEVMODEW* devmode) : cvau_(cvau) {
-        device_ = platform::gdi::RegisterDevice(nullptr);
         std::u16string name = kPrinter;
         pdev_ = cvau.Hook<PFN_DrvEnablePDEV>(INDEX_DrvEnablePDEV)(
             devmode, nullptr, HS_DDI_MAX, patterns, sizeof(gdiInfo),
-            reinterpret_cast<ULONG*>(&gdiInfo), sizeof(devInfo), &devInfo, device_, name.data(),
-            printer);
+            reinterpret_cast<ULONG*>(&gdiInfo), sizeof(devInfo), &devInfo, device_.Handle(),
+            name.data(), printer);
         error = GetLastError();
         if (pdev_ == nullptr) {
             return;
         }
-        platform::gdi::AttachDevicePdev(device_, pdev_);
-        cvau.Hook<PFN_DrvCompletePDEV>(INDEX_DrvCompletePDEV)(pdev_, device_);
+        device_.Attach(pdev_);
+        cvau.Hook<PFN_DrvCompletePDEV>(INDEX_DrvCompletePDEV)(pdev_, device_.Handle());
         surface = cvau.Hook<PFN_DrvEnableSurface>(INDEX_DrvEnableSurface)(pdev_);
     }
     ~EnabledPdev() {
@@ -46,7 +44,6 @@ public:
         if (pdev_ != nullptr) {
             cvau_.Hook<PFN_DrvDisablePDEV>(INDEX_DrvDisablePDEV)(pdev_);
         }
-        platform::gdi::UnregisterDevice(device_);
     }
     EnabledPdev(const EnabledPdev&) = delete;
     EnabledPdev& operator=(const EnabledPdev&) = delete;
@@ -61,7 +58,7 @@ public:
 
 private:
     const InstalledCvau& cvau_;
-    HDEV device_ = nullptr;
+    testing_support::EngineDevice device_;
     DHPDEV pdev_ = nullptr;
 };
 
@@ -71,7 +68,7 @@ protected:
 
     HANDLE Printer(const std::u16string& driverName) {
         InstallCardPrinter(kPrinter, driverName);
-        return OpenCardPrinter(kPrinter);
+        return testing_support::OpenTestPrinter(kPrinter);
     }
 
     InstalledCvau cvau;
@@ -225,14 +222,15 @@ TEST_P(PageGeometryTest, GdiInfoAndSurfaceFollowTheCardAndItsOrientation) {
     EXPECT_EQ(info.ulVertSize, static_cast<ULONG>(c.millimetres.cy));
 
     ASSERT_NE(pdev.surface, nullptr);
-    const auto surface = platform::gdi::FindSurface(pdev.surface);
+    SURFOBJ* surface = EngLockSurface(pdev.surface);
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(surface->object.sizlBitmap.cx, c.surface.cx);
-    EXPECT_EQ(surface->object.sizlBitmap.cy, c.surface.cy);
-    EXPECT_EQ(surface->object.iBitmapFormat, static_cast<ULONG>(BMF_24BPP));
-    EXPECT_GT(surface->object.lDelta, 0);  // top-down
-    EXPECT_EQ(surface->hooks, 0x5FBu);
-    EXPECT_EQ(surface->object.dhpdev, reinterpret_cast<DHPDEV>(const_cast<PDEV*>(pdev.Pdev())));
+    EXPECT_EQ(surface->sizlBitmap.cx, c.surface.cx);
+    EXPECT_EQ(surface->sizlBitmap.cy, c.surface.cy);
+    EXPECT_EQ(surface->iBitmapFormat, static_cast<ULONG>(BMF_24BPP));
+    EXPECT_GT(surface->lDelta, 0);  // top-down
+    EXPECT_EQ(testing_support::SurfaceHooks(pdev.surface), 0x5FBu);
+    EXPECT_EQ(surface->dhpdev, reinterpret_cast<DHPDEV>(const_cast<PDEV*>(pdev.Pdev())));
+    EngUnlockSurface(surface);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, PageGeometryTest, ::testing::ValuesIn(kGeometryCases),
@@ -275,9 +273,7 @@ TEST_F(EnablePdevTest, CapabilitiesOfAnOrdinaryCard) {
     EXPECT_EQ(devInfo.cxDither, 24);
     EXPECT_EQ(devInfo.cyDither, 24);
     EXPECT_EQ(devInfo.cFonts, 0u);
-    const auto palette = platform::gdi::FindPalette(devInfo.hpalDefault);
-    ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->Mode(), static_cast<ULONG>(PAL_RGB));
+    EXPECT_EQ(testing_support::PaletteMode(devInfo.hpalDefault), static_cast<ULONG>(PAL_RGB));
     for (HSURF pattern : pdev.patterns) {
         EXPECT_EQ(pattern, nullptr);
     }
@@ -288,7 +284,7 @@ TEST_F(EnablePdevTest, CapabilitiesOfAnOrdinaryCard) {
 // "CurDevHTInfo" replaces the colour information only when it is exactly one record long.
 TEST_F(EnablePdevTest, StoredHalftoneInformationOfExactlyOneRecord) {
     const HANDLE printer = Printer(kBaltremDriver);
-    const HANDLE administered = OpenCardPrinter(kPrinter, PRINTER_ALL_ACCESS);
+    const HANDLE administered = testing_support::OpenTestPrinter(kPrinter, PRINTER_ALL_ACCESS);
     struct Case {
         DWORD size;
         LONG redX;

@@ -5,7 +5,7 @@
 #include "driver_files.h"
 
 InstalledCvau::InstalledCvau() {
-    EXPECT_TRUE(tools::InstallDriverFiles());
+    EXPECT_TRUE(tools::InstallDriverFiles(tools::PackageDriverFiles()));
     module_ = LoadLibraryW(u"C:\\Windows\\system32\\spool\\drivers\\x64\\3\\cvau.dll");
     EXPECT_NE(module_, nullptr) << "error " << GetLastError();
     const auto enable = Export<PFN_DrvEnableDriver>("DrvEnableDriver");

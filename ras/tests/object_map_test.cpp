@@ -1,6 +1,6 @@
 // The object map of a card drawn through a printer DC of the installed driver: every drawing
 // call marks its kind exactly where it draws on the page.
-#include <gtest/gtest.h>
+#include "object_map.h"
 
 #include <functional>
 #include <map>
@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+
 #include "card_page.h"
-#include "gdi/pixel_access.h"
-#include "gdi/surface.h"
-#include "object_map.h"
+#include "layer_probes.h"
 #include "resin_mode.h"
-#include "spooler/despooler.h"
 #include "test_dibs.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -246,19 +248,26 @@ TEST_F(ObjectMapTest, MaskedBlitsMarkOnlyWhereTheMaskIsSet) {
         CardPage card(Devmode());
         const PFN_DrvBitBlt bitBlt = LoadedBitBltHook();
         ASSERT_NE(bitBlt, nullptr);
-        const auto source = platform::gdi::NewBitmap({40, 30}, format);
-        const auto mask = platform::gdi::NewBitmap({40, 30}, BMF_1BPP);
-        const ULONG set = 1;
+        const auto source =
+            reinterpret_cast<HSURF>(EngCreateBitmap({40, 30}, 0, format, BMF_TOPDOWN, nullptr));
+        const auto mask =
+            reinterpret_cast<HSURF>(EngCreateBitmap({40, 30}, 0, BMF_1BPP, BMF_TOPDOWN, nullptr));
+        SURFOBJ* sourceObject = EngLockSurface(source);
+        SURFOBJ* maskObject = EngLockSurface(mask);
         for (LONG y = 0; y < 30; ++y) {
             for (LONG x = 0; x < 20; ++x) {
-                platform::gdi::WritePixels(mask->object, x, y, 1, &set);
+                testing_support::WritePixel(*maskObject, x, y, 1);
             }
         }
         RECTL area{100, 100, 140, 130};
         POINTL origin{0, 0};
         SURFOBJ* page = const_cast<SURFOBJ*>(&card.Page());
-        ASSERT_TRUE(bitBlt(page, &source->object, &mask->object, nullptr, nullptr, &area, &origin,
+        EXPECT_TRUE(bitBlt(page, sourceObject, maskObject, nullptr, nullptr, &area, &origin,
                            &origin, nullptr, nullptr, 0xAACC));
+        EngUnlockSurface(sourceObject);
+        EngUnlockSurface(maskObject);
+        EngDeleteSurface(source);
+        EngDeleteSurface(mask);
         ExpectKindInRects(card, {{100, 100, 120, 130}}, kind);
     }
 }
@@ -285,7 +294,7 @@ TEST_F(ObjectMapTest, ResinModeOfTheSideDecidesWhetherThereIsAMap) {
          kColourPanelsOnly},
         {"colour ribbon", 0, 0, 0, 0, std::pair<DWORD, DWORD>{500, 800}, kColourPanelsOnly},
     };
-    const HANDLE printer = OpenCardPrinter(kCardPrinter, PRINTER_ALL_ACCESS);
+    const HANDLE printer = testing_support::OpenTestPrinter(kCardPrinter, PRINTER_ALL_ACCESS);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const WCHAR* name : {u"ES_ColourLength", u"ES_ResinLength"}) {

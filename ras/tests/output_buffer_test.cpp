@@ -2,8 +2,6 @@
 // after each append, the per-card output file, and the silence after a failed write.
 #include "output_buffer.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,9 +9,12 @@
 #include <numeric>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+
 #include "card_printer.h"
-#include "paths/path_map.h"
-#include "spooler/despooler.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         UseTestClock();
         InstallCardPrinter(kPrinter, kBaltremDriver, u"FILE:");
-        printer_ = OpenCardPrinter(kPrinter);
+        printer_ = testing_support::OpenTestPrinter(kPrinter);
         pdev_->Printer = printer_;
         ResetOutputBuffer(*pdev_);
         StartJob();

@@ -1,11 +1,12 @@
 // Whether a printer is reached remotely, by its port name and attributes.
 #include "printer_remote.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "card_printer.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(PrinterRemoteTest, RemoteSessionPortsAndSharedNetworkPrinters) {
     };
     for (const Case& c : cases) {
         InstallCardPrinter(c.printer, kBaltremDriver, c.port, c.attributes);
-        const HANDLE printer = OpenCardPrinter(c.printer);
+        const HANDLE printer = testing_support::OpenTestPrinter(c.printer);
         EXPECT_EQ(IsPrinterRemote(printer), c.remote) << std::string(c.printer, c.printer + 5);
         ClosePrinter(printer);
     }

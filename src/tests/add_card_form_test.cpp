@@ -1,9 +1,10 @@
 #include "add_card_form.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "installed_cvaui.h"
 #include "printer_values.h"
 #include "test_printer.h"
 
@@ -17,8 +18,10 @@ bool CardFormExists(HANDLE printer) {
 }
 
 TEST(AddCardForm, AFailedAddIsTriedAgainAndAFormAlreadyThereCounts) {
-    ASSERT_TRUE(InstallTestPrinter(u"Card Printer", u"Corvanta Baltrem (V2)"));
-    ASSERT_TRUE(InstallTestPrinter(u"Second Printer", u"Corvanta Baltrem (V2)"));
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallTestPrinter(
+        DriverPrinterSetup(u"Card Printer", u"Corvanta Baltrem (V2)")));
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallTestPrinter(
+        DriverPrinterSetup(u"Second Printer", u"Corvanta Baltrem (V2)")));
     std::u16string name = u"Card Printer";
     PRINTER_DEFAULTSW useOnly{nullptr, nullptr, PRINTER_ACCESS_USE};
     HANDLE user = nullptr;
@@ -27,7 +30,7 @@ TEST(AddCardForm, AFailedAddIsTriedAgainAndAFormAlreadyThereCounts) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     ClosePrinter(user);
 
-    HANDLE printer = OpenPrinterForAll(u"Card Printer");
+    HANDLE printer = testing_support::OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
     EXPECT_FALSE(CardFormExists(printer));
     EXPECT_FALSE(ReadDword(printer, u"Forms").has_value()) << "the add is tried again";
     EXPECT_TRUE(AddCardForm(printer));
@@ -35,7 +38,7 @@ TEST(AddCardForm, AFailedAddIsTriedAgainAndAFormAlreadyThereCounts) {
     EXPECT_EQ(ReadDword(printer, u"Forms"), 2u);
     ClosePrinter(printer);
 
-    HANDLE second = OpenPrinterForAll(u"Second Printer");
+    HANDLE second = testing_support::OpenTestPrinter(u"Second Printer", PRINTER_ALL_ACCESS);
     EXPECT_TRUE(AddCardForm(second)) << "the form is there already";
     EXPECT_EQ(ReadDword(second, u"Forms"), 2u);
     ClosePrinter(second);

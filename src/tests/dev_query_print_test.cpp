@@ -2,11 +2,13 @@
 // spooler.
 #include "dev_query_print.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
 
 #include "devmode_bytes.h"
 #include "devmode_defaults.h"
@@ -24,7 +26,8 @@ protected:
         ASSERT_NE(cvaui_, nullptr);
         query_ = CvauiExport<decltype(DevQueryPrintEx)>(cvaui_, "DevQueryPrintEx");
         ASSERT_NE(query_, nullptr);
-        ASSERT_TRUE(InstallTestPrinter(u"Card Printer", u"Corvanta Baltrem (V2)"));
+        ASSERT_NO_FATAL_FAILURE(testing_support::InstallTestPrinter(
+            DriverPrinterSetup(u"Card Printer", u"Corvanta Baltrem (V2)")));
         PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
         std::u16string name = u"Card Printer";
         ASSERT_TRUE(OpenPrinterW(name.data(), &printer_, &allAccess));
@@ -98,7 +101,8 @@ TEST_F(DevQueryPrintExTest, TheDriversOwnDefaultsFitAndTheJobsDevmodeStays) {
          {u"Corvanta Baltrem (V2)", u"Corvanta Tarvo (V2)", u"Corvanta Osprel/Mirel 2e (V2)"}) {
         SCOPED_TRACE(std::string(driverName.begin(), driverName.end()));
         std::u16string printerName = u"Printer " + driverName;
-        ASSERT_TRUE(InstallTestPrinter(printerName, driverName));
+        ASSERT_NO_FATAL_FAILURE(
+            testing_support::InstallTestPrinter(DriverPrinterSetup(printerName, driverName)));
         auto convert = CvauiExport<decltype(DrvConvertDevMode)>(cvaui_, "DrvConvertDevMode");
         DriverDevmode job;
         LONG size = sizeof(job);

@@ -1,7 +1,7 @@
 // Multi-card documents of outside card applications, printed through the layer's GDI on a
 // printer whose user-interface library is the real cvaui: the jobs each document becomes and
 // the pages each job received from the recording graphics driver.
-#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -9,16 +9,21 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+#include <platform_test_controls.h>
 
 #include "devmode_defaults.h"
+#include "fake_driver_printer.h"
+#include "installed_cvaui.h"
 #include "other_user.h"
-#include "recording_printer.h"
-#include "spooler/despooler.h"
-#include "spooler/spool_files.h"
 #include "temp_root.h"
 
 namespace {
+
+using testing_support::FakeDriverPrinter;
+using testing_support::SpooledJob;
 
 constexpr char16_t kBaltrem[] = u"Corvanta Baltrem (V2)";
 constexpr char16_t kModel22[] = u"Corvanta Osprel Pro Wynmar (V2)";
@@ -55,7 +60,7 @@ DEVMODEW ForeignDevmode() {
 
 // Prints `pages` empty pages as one document; false when a call fails.
 bool Print(const DEVMODEW* devmode, int pages) {
-    const HDC hdc = CreateDCW(u"WINSPOOL", kRecordingPrinterName, nullptr, devmode);
+    const HDC hdc = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, devmode);
     if (hdc == nullptr)
         return false;
     const DOCINFOW document{static_cast<int>(sizeof(DOCINFOW)), kDocument, nullptr, nullptr, 0};
@@ -90,7 +95,7 @@ void ExpectApplicationJob(const std::vector<SpooledJob>& jobs, const std::string
     EXPECT_EQ(jobs[0].contents, contents);
 }
 
-void Announce(const RecordingPrinter& printer, DWORD pages, const char16_t* documentName) {
+void Announce(const FakeDriverPrinter& printer, DWORD pages, const char16_t* documentName) {
     printer.SetDword(u"iPagesInDoc", pages);
     if (documentName != nullptr)
         printer.SetText(u"DocumentName", documentName);
@@ -209,7 +214,7 @@ protected:
 
 TEST_P(DocumentSplit, BecomesItsJobs) {
     const Document& document = GetParam();
-    RecordingPrinter printer;
+    FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
     printer.Driver().holdFronts(document.holdsFronts);
     if (document.announcedPages)
         printer.SetDword(u"iPagesInDoc", *document.announcedPages);
@@ -221,13 +226,13 @@ TEST_P(DocumentSplit, BecomesItsJobs) {
     const std::vector<SpooledJob> jobs = printer.Jobs();
     EXPECT_EQ(Describe(jobs), document.cardJobs);
     ExpectApplicationJob(jobs, document.applicationJob);
-    for (const std::string& handOver : printer.JournalOf("OutputToFile"))
+    for (const std::string& handOver : printer.JournalOf({"OutputToFile"}))
         EXPECT_TRUE(handOver.starts_with("OutputToFile input=4 ") && !handOver.ends_with("refused"))
             << handOver;
     if (document.cardJobs.empty()) {
-        EXPECT_TRUE(printer.JournalOf("OutputToFile").empty());
+        EXPECT_TRUE(printer.JournalOf({"OutputToFile"}).empty());
     } else {
-        EXPECT_EQ(printer.JournalOf("OutputToFile").back(), "OutputToFile input=4 spooler")
+        EXPECT_EQ(printer.JournalOf({"OutputToFile"}).back(), "OutputToFile input=4 spooler")
             << "the graphics library writes to the spooler again after the document";
     }
 }
@@ -237,12 +242,12 @@ INSTANTIATE_TEST_SUITE_P(Documents, DocumentSplit, ::testing::ValuesIn(kDocument
 
 TEST(DocumentSplitDevmode, DcsWithoutThisDriversDevmodeAreNotSplit) {
     platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
-    RecordingPrinter printer;
+    FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
     Announce(printer, 3, u"Badges");
     const DriverDevmode splitting = CardDevmode({kBaltrem});
     const DEVMODEW foreign = ForeignDevmode();
     for (const DEVMODEW* devmode : {&foreign, static_cast<const DEVMODEW*>(nullptr)}) {
-        const HDC earlier = CreateDCW(u"WINSPOOL", kRecordingPrinterName, nullptr, &splitting.dm);
+        const HDC earlier = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, &splitting.dm);
         ASSERT_NE(earlier, nullptr);
         DeleteDC(earlier);
         ASSERT_TRUE(Print(devmode, 3));
@@ -278,7 +283,7 @@ bool HoldsOpen(const std::filesystem::path& file) {
 
 TEST(DocumentSplitFailure, AFailingAddJobLeavesNoCardJobAndNoOpenFile) {
     platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
-    RecordingPrinter printer;
+    FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
     Announce(printer, 3, u"Badges");
     const DWORD applicationJob = NextJobId();
     const auto firstCardFile = platform::spooler::SpoolFileHostPath(applicationJob + 1).value();
@@ -287,7 +292,7 @@ TEST(DocumentSplitFailure, AFailingAddJobLeavesNoCardJobAndNoOpenFile) {
         platform::spooler::SpoolFileHostPath(applicationJob + 2).value());
 
     const DriverDevmode devmode = CardDevmode({kBaltrem});
-    const HDC hdc = CreateDCW(u"WINSPOOL", kRecordingPrinterName, nullptr, &devmode.dm);
+    const HDC hdc = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, &devmode.dm);
     ASSERT_NE(hdc, nullptr);
     const DOCINFOW document{static_cast<int>(sizeof(DOCINFOW)), kDocument, nullptr, nullptr, 0};
     ASSERT_EQ(StartDocW(hdc, &document), static_cast<int>(applicationJob));
@@ -306,14 +311,14 @@ TEST(DocumentSplitFailure, AFailingAddJobLeavesNoCardJobAndNoOpenFile) {
     const std::vector<SpooledJob> jobs = printer.Jobs();
     EXPECT_EQ(jobs.size(), 1u);
     ExpectApplicationJob(jobs, "page 1\npage 2\npage 3\n");
-    EXPECT_TRUE(printer.JournalOf("OutputToFile").empty());
+    EXPECT_TRUE(printer.JournalOf({"OutputToFile"}).empty());
 }
 
 // Prints in a child process that acts as another user; 0 when every call succeeded.
 int PrintAsOtherUser(const DriverDevmode& devmode, int pages) {
     return testing_support::RunAsOtherUser([&] {
         const bool printed = Print(devmode, pages);
-        const bool idle = platform::spooler::WaitForSpoolerIdle(kRecordingPrinterName, 60000);
+        const bool idle = platform::spooler::WaitForSpoolerIdle(kCvauiPrinterName, 60000);
         return printed && idle ? 0 : 1;
     });
 }
@@ -322,7 +327,7 @@ TEST(DocumentSplitAccess, AUserWhoDoesNotAdministerThePrinterGetsTheSplit) {
     if (getuid() != 0)
         GTEST_SKIP() << "acting as another user needs root";
     platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
-    RecordingPrinter printer;
+    FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
     Announce(printer, 2, u"Badges");
     testing_support::OpenRootToEveryUser();
 

@@ -1,15 +1,18 @@
 // DrvConvertDevMode, called as the spooler calls it: through the export of cvaui.so.
-#include <dlfcn.h>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-#include <vector>
+#include <platform_test_controls.h>
+#include <windows.h>
 
-#include "base/win_errors.h"
 #include "devmode_bytes.h"
 #include "devmode_defaults.h"
+#include "installed_cvaui.h"
 #include "test_printer.h"
 
 namespace {
@@ -20,16 +23,17 @@ using ConvertEntry = BOOL (*)(LPWSTR, PDEVMODEW, PDEVMODEW, PLONG, DWORD);
 class DrvConvertDevModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        library_ = dlopen(CVAUI_MODULE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-        convert_ = reinterpret_cast<ConvertEntry>(dlsym(library_, "DrvConvertDevMode"));
-        ASSERT_NE(convert_, nullptr) << dlerror();
+        platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});  // installing waits 10 seconds
+        library_ = LoadInstalledCvaui();
+        ASSERT_NE(library_, nullptr);
+        convert_ = CvauiExport<std::remove_pointer_t<ConvertEntry>>(library_, "DrvConvertDevMode");
+        ASSERT_NE(convert_, nullptr);
         BuildDefaultDevmode(in_, u"Corvanta Tarvo (V2)");
         in_.priv.sharpness = -2;
     }
     void TearDown() override {
         if (library_ != nullptr) {
-            dlclose(library_);
+            FreeLibrary(library_);
         }
     }
 
@@ -40,7 +44,7 @@ protected:
         return convert_(printerName.data(), &in_.dm, outDevmode, size, mode);
     }
 
-    void* library_ = nullptr;
+    HMODULE library_ = nullptr;
     ConvertEntry convert_ = nullptr;
     DriverDevmode in_;
 };
@@ -113,7 +117,8 @@ TEST_F(DrvConvertDevModeTest, Mode351Writes692Bytes) {
 }
 
 TEST_F(DrvConvertDevModeTest, DriverDefaultModeBuildsTheInstalledDriversDefaults) {
-    ASSERT_TRUE(InstallTestPrinter(u"Badge Printer", u"Corvanta Tarvo (V2)"));
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallTestPrinter(
+        DriverPrinterSetup(u"Badge Printer", u"Corvanta Tarvo (V2)")));
     LONG size = 3000;
     std::vector<uint8_t> out(3532, 0xEE);
     EXPECT_FALSE(Convert(&out, &size, 4, u"Badge Printer"));

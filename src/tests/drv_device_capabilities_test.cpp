@@ -2,10 +2,12 @@
 // spooler.
 #include "drv_device_capabilities.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
 
 #include "devmode_defaults.h"
 #include "installed_cvaui.h"
@@ -49,7 +51,7 @@ protected:
 
     HANDLE Printer(std::u16string driverName) {
         std::u16string printerName = u"Printer " + driverName;
-        EXPECT_TRUE(InstallTestPrinter(printerName, driverName));
+        testing_support::InstallTestPrinter(DriverPrinterSetup(printerName, driverName));
         HANDLE printer = nullptr;
         EXPECT_TRUE(OpenPrinterW(printerName.data(), &printer, nullptr));
         return printer;

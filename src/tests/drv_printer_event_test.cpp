@@ -2,10 +2,12 @@
 // export of the installed cvaui.
 #include "drv_printer_event.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
 
 #include "installed_cvaui.h"
 #include "printer_values.h"
@@ -27,8 +29,8 @@ protected:
 
     // Installs a printer; the spooler initialises it with the driver's printer event.
     HANDLE InstallPrinter(std::u16string name) {
-        EXPECT_TRUE(InstallTestPrinter(name, u"Corvanta Baltrem (V2)"));
-        return OpenPrinterForAll(name);
+        testing_support::InstallTestPrinter(DriverPrinterSetup(name, u"Corvanta Baltrem (V2)"));
+        return testing_support::OpenTestPrinter(name, PRINTER_ALL_ACCESS);
     }
 
     std::optional<FORM_INFO_1W> CardForm(HANDLE printer) {

@@ -1,10 +1,10 @@
 // DrvQueryJobAttributes through the export of the installed cvaui.
 #include "drv_query_job_attributes.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "devmode_bytes.h"
 #include "devmode_defaults.h"

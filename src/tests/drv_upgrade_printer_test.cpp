@@ -2,10 +2,12 @@
 // through the export of the installed cvaui.
 #include "drv_upgrade_printer.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
 
 #include "devmode_bytes.h"
 #include "installed_cvaui.h"
@@ -24,8 +26,9 @@ protected:
         ASSERT_NE(cvaui_, nullptr);
         upgrade_ = CvauiExport<decltype(DrvUpgradePrinter)>(cvaui_, "DrvUpgradePrinter");
         ASSERT_NE(upgrade_, nullptr);
-        ASSERT_TRUE(InstallTestPrinter(u"Card Printer", u"Corvanta Baltrem (V2)"));
-        printer_ = OpenPrinterForAll(u"Card Printer");
+        ASSERT_NO_FATAL_FAILURE(testing_support::InstallTestPrinter(
+            DriverPrinterSetup(u"Card Printer", u"Corvanta Baltrem (V2)")));
+        printer_ = testing_support::OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
     }
     void TearDown() override { ClosePrinter(printer_); }
 
@@ -102,7 +105,8 @@ TEST_F(DrvUpgradePrinterTest, StoresTheDefaultRecordAndMarksNoFirmwareCheck) {
 
 TEST_F(DrvUpgradePrinterTest, ReplacingTheDriverUpgradesItsPrinters) {
     WriteDword(printer_, u"FWCheckDate", 20240503);
-    ASSERT_TRUE(InstallTestPrinter(u"Second Printer", u"Corvanta Baltrem (V2)"));
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallTestPrinter(
+        DriverPrinterSetup(u"Second Printer", u"Corvanta Baltrem (V2)")));
     EXPECT_EQ(ReadDword(printer_, u"FWCheckDate"), 0xFFFFu);
     EXPECT_EQ(ReadDword(printer_, u"PrinterDataSize"), 3640u);
 }

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "windows.h"
+#include <platform_test_controls.h>
+#include <windows.h>
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "lookup_model_code.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <winspool.h>
+
+#include "installed_cvaui.h"
 #include "test_printer.h"
-#include "winspool.h"
 
 namespace {
 
@@ -21,7 +23,8 @@ TEST(LookupModelCode, IsZeroBeforeAnyLookupAndForAnUnknownFirstName) {
 }
 
 TEST(LookupModelCode, PrefersThePrintersDriverName) {
-    ASSERT_TRUE(InstallTestPrinter(u"Desk Card Printer", u"Noverra Pro (V2)"));
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallTestPrinter(
+        DriverPrinterSetup(u"Desk Card Printer", u"Noverra Pro (V2)")));
     HANDLE printer = OpenTestPrinter(u"Desk Card Printer");
     EXPECT_EQ(LookupModelCode(printer, u"Corvanta Tarvo (V2)"), 38);
     EXPECT_EQ(LastLookedUpModelCode(), 38);
@@ -34,7 +37,8 @@ TEST(LookupModelCode, FallsBackToTheDeviceName) {
 }
 
 TEST(LookupModelCode, KeepsThePreviousResultForNamesOutsideTheTable) {
-    ASSERT_TRUE(InstallTestPrinter(u"Office Printer", u"Generic Text Driver"));
+    ASSERT_NO_FATAL_FAILURE(testing_support::InstallTestPrinter(
+        DriverPrinterSetup(u"Office Printer", u"Generic Text Driver")));
     EXPECT_EQ(LookupModelCode(nullptr, u"Corvanta Fessik (V2)"), 9);
     HANDLE printer = OpenTestPrinter(u"Office Printer");
     EXPECT_EQ(LookupModelCode(printer, u"Corvanta Tarvo (V2)"), 9)

@@ -1,20 +1,25 @@
 // Raw sends to a printer whose graphics library is the recording driver: the pass-through
 // escapes each kind of send makes and the bytes its job carries.
-#include "send_raw_to_printer.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
+
 #include "devmode_defaults.h"
+#include "fake_driver_printer.h"
+#include "installed_cvaui.h"
 #include "raw_data_job.h"
-#include "recording_printer.h"
+#include "send_raw_to_printer.h"
 #include "watermark_files.h"
 
 namespace {
+
+using testing_support::FakeDriverPrinter;
+using testing_support::SpooledJob;
 
 constexpr char16_t kDataFile[] = u"C:\\printer-data.prn";
 
@@ -71,11 +76,11 @@ protected:
     // The printer event of its user-interface library waits on the clock.
     void SetUp() override {
         platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
-        printer_.emplace();
+        printer_.emplace(CvauiOverFakeDriverSetup());
     }
 
-    std::optional<RecordingPrinter> printer_;
-    const DriverDevmode devmode_ = DevmodeFor(kRecordingPrinterName);
+    std::optional<FakeDriverPrinter> printer_;
+    const DriverDevmode devmode_ = DevmodeFor(kCvauiPrinterName);
 };
 
 struct SendCase {
@@ -137,7 +142,7 @@ TEST_F(RawSend, EachKindReachesTheJobUnchangedInPassThroughEscapes) {
         EXPECT_EQ(jobs.back().document, kRawDataDocumentName);
         EXPECT_EQ(jobs.back().datatype, u"RAW");
         EXPECT_EQ(Bytes(jobs.back().contents.begin(), jobs.back().contents.end()), c.expected);
-        EXPECT_EQ(printer_->JournalOf("PassThrough"), c.escapes);
+        EXPECT_EQ(printer_->JournalOf({"PassThrough"}), c.escapes);
     }
 }
 
@@ -151,16 +156,14 @@ TEST_F(RawSend, AFailingStepSendsNothingAndAnswersFalse) {
         int failingEscape;
     };
     const FailureCase cases[] = {
-        {"a failing StartDoc", kRecordingPrinterName, RawSendKind::File, Pattern(10), true, 0},
-        {"a failing second escape", kRecordingPrinterName, RawSendKind::File, Pattern(70000), false,
-         2},
+        {"a failing StartDoc", kCvauiPrinterName, RawSendKind::File, Pattern(10), true, 0},
+        {"a failing second escape", kCvauiPrinterName, RawSendKind::File, Pattern(70000), false, 2},
         {"an unknown printer", u"No Such Printer", RawSendKind::File, Pattern(10), false, 0},
         {"no printer name", u"", RawSendKind::File, Pattern(10), false, 0},
-        {"a missing file", kRecordingPrinterName, RawSendKind::File, {}, false, 0},
-        {"a watermark image without payload", kRecordingPrinterName, RawSendKind::Watermark,
+        {"a missing file", kCvauiPrinterName, RawSendKind::File, {}, false, 0},
+        {"a watermark image without payload", kCvauiPrinterName, RawSendKind::Watermark,
          WatermarkFile().Jfif().EndOfImage().Bytes(), false, 0},
-        {"an unknown kind", kRecordingPrinterName, static_cast<RawSendKind>(3), Pattern(10), false,
-         0},
+        {"an unknown kind", kCvauiPrinterName, static_cast<RawSendKind>(3), Pattern(10), false, 0},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +183,7 @@ TEST_F(RawSend, AFailingStepSendsNothingAndAnswersFalse) {
 
         EXPECT_EQ(printer_->Jobs().size(), jobsBefore);
         if (c.failingEscape != 0) {
-            EXPECT_EQ(printer_->JournalOf("EndDoc"), std::vector<std::string>{"EndDoc 1"});
+            EXPECT_EQ(printer_->JournalOf({"DrvEndDoc"}), std::vector<std::string>{"DrvEndDoc 1"});
         }
     }
 }

@@ -1,10 +1,10 @@
 #include "watermark_files.h"
 
-#include <gtest/gtest.h>
-
 #include <string_view>
 
-#include "windows.h"
+#include <gtest/gtest.h>
+
+#include <windows.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Watermark image files, valid and damaged, through the checker and the payload extractor.
 #include "watermark_image.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "watermark_files.h"
 

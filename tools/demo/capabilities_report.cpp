@@ -2,21 +2,27 @@
 
 #include <vector>
 
-#include "base/unicode.h"
-#include "base/wide_string.h"
-#include "drv_device_capabilities.h"
+#include <platform_extensions.h>
+#include <psapi.h>
+#include <windows.h>
 
 namespace demo {
 namespace {
 
-using DeviceCapabilities = decltype(&DrvDeviceCapabilities);
+// The user-interface library's DrvDeviceCapabilities.
+using DeviceCapabilities = DWORD (*)(HANDLE printer, PWSTR deviceName, WORD capability,
+                                     PVOID output, PDEVMODEW devmode);
+// Characters of one entry of DC_PAPERNAMES and of DC_BINNAMES.
+constexpr size_t kPaperNameChars = 64;
+constexpr size_t kBinNameChars = 24;
 
 // A capability list: asked once for its length, then filled.
 template <typename Entry>
 std::vector<Entry> Ask(DeviceCapabilities ask, HANDLE printer, WORD capability,
                        size_t entriesPerItem = 1) {
     const DWORD count = ask(printer, nullptr, capability, nullptr, nullptr);
-    if (count == GDI_ERROR || count == 0) return {};
+    if (count == GDI_ERROR || count == 0)
+        return {};
     std::vector<Entry> items(count * entriesPerItem);
     ask(printer, nullptr, capability, items.data(), nullptr);
     return items;
@@ -34,9 +40,9 @@ void PrintPapers(std::ostream& out, DeviceCapabilities ask, HANDLE printer) {
     out << "Papers\n";
     for (size_t i = 0; i < codes.size() && i < sizes.size(); ++i) {
         out << "  " << codes[i] << "  " << sizes[i].x << " x " << sizes[i].y
-            << " (tenths of a mm)  \"" << (i * kPaperNameChars < names.size()
-                                               ? Name(names, i, kPaperNameChars)
-                                               : std::string("?"))
+            << " (tenths of a mm)  \""
+            << (i * kPaperNameChars < names.size() ? Name(names, i, kPaperNameChars)
+                                                   : std::string("?"))
             << "\"\n";
     }
 }
@@ -92,8 +98,10 @@ void PrintLanguageModules(std::ostream& out) {
     out << "Language module\n";
     for (HMODULE module : modules) {
         WCHAR file[MAX_PATH];
-        if (GetModuleFileNameW(module, file, MAX_PATH) == 0) continue;
-        if (IsLanguageModule(file)) out << "  " << platform::Utf16ToUtf8(file) << '\n';
+        if (GetModuleFileNameW(module, file, MAX_PATH) == 0)
+            continue;
+        if (IsLanguageModule(file))
+            out << "  " << platform::Utf16ToUtf8(file) << '\n';
     }
 }
 

@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <platform_extensions.h>
 #include <windows.h>
 #include <winspool.h>
 
-#include "base/unicode.h"
 #include "capabilities_report.h"
 #include "driver_devmode.h"
-#include "paths/path_map.h"
 #include "printer_install.h"
 #include "sample_card_print.h"
 #include "settings_report.h"
@@ -69,12 +68,14 @@ bool InstallDemoPrinter(const std::u16string& driverName) {
     PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
     if (OpenPrinterW(name.data(), &old, &all)) {
         const bool same = DriverOf(old) == driverName;
-        if (!same) DeletePrinter(old);
+        if (!same)
+            DeletePrinter(old);
         ClosePrinter(old);
-        if (same) return true;
+        if (same)
+            return true;
     }
     std::cout << "Installing the printer; the driver initialises it (10 seconds)...\n";
-    return tools::InstallPrinter(name, driverName, u"FILE:") &&
+    return tools::InstallPrinter({name, driverName, u"FILE:"}) &&
            tools::WaitForSpooler(name, kSpoolerPatience);
 }
 

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "base/unicode.h"
-#include "base/wide_string.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace demo {
 namespace {
@@ -44,7 +44,8 @@ void PrintPublic(std::ostream& out, const DEVMODEW& dm) {
 void PrintSide(std::ostream& out, const char* name, SHORT colourFormat, const SideSettings& s) {
     static const char* const kFormats[] = {"YMC", "YMCK", "K only"};
     out << name << '\n';
-    Line(out, "colour format", colourFormat >= 0 && colourFormat <= 2 ? kFormats[colourFormat] : "?");
+    Line(out, "colour format",
+         colourFormat >= 0 && colourFormat <= 2 ? kFormats[colourFormat] : "?");
     Line(out, "overcoat/watermark/patch", s.overcoat, s.watermarkOn, s.patchOn);
     Line(out, "rotate 180/orientation", s.rotate180, s.sideOrientation);
     Line(out, "mono halftoning/black panel", s.monoHalftoning, s.imageBlackPanel);

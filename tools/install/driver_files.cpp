@@ -1,15 +1,15 @@
 #include "driver_files.h"
 
+#include <strings.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
-#include "base/unicode.h"
-#include "modules/loaded_objects.h"
-#include "paths/path_map.h"
-#include "spooler/printer_store.h"
+#include <platform_extensions.h>
+#include <windows.h>
+#include <winspool.h>
 
 namespace fs = std::filesystem;
 
@@ -17,15 +17,34 @@ namespace tools {
 namespace {
 
 std::optional<fs::path> BuiltModulesDirectory() {
-    const auto platformLibrary = platform::ModuleFile(
-        platform::ModuleContaining(reinterpret_cast<const void*>(&GetLastError)));
-    if (!platformLibrary) return std::nullopt;
-    return platformLibrary->parent_path();
+    HMODULE platformLibrary = nullptr;
+    WCHAR file[MAX_PATH];
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCWSTR>(&GetLastError), &platformLibrary) ||
+        GetModuleFileNameW(platformLibrary, file, MAX_PATH) == 0) {
+        return std::nullopt;
+    }
+    const auto path = platform::HostPath(file);
+    return path ? std::optional(path->parent_path()) : std::nullopt;
 }
 
-bool IsPackageModule(const fs::directory_entry& entry) {
-    const std::string name = entry.path().filename().string();
-    return entry.is_regular_file() && entry.path().extension() == ".so" && !name.starts_with("lib");
+std::optional<fs::path> DriverDirectory() {
+    WCHAR directory[MAX_PATH];
+    DWORD needed = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(directory),
+                                    sizeof(directory), &needed)) {
+        return std::nullopt;
+    }
+    return platform::HostPath(std::u16string(directory) + u"\\3");
+}
+
+// The shared object built for a module name: "x.dll" is "x.so".
+std::string SharedObjectName(const std::u16string& module) {
+    std::string name = platform::Utf16ToUtf8(module);
+    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".dll") == 0)
+        name.replace(name.size() - 4, 4, ".so");
+    return name;
 }
 
 // Writes a new file and renames it over the old one, so a copy that a process has loaded
@@ -33,38 +52,45 @@ bool IsPackageModule(const fs::directory_entry& entry) {
 bool CopyReplacing(const fs::path& from, const fs::path& to, std::error_code& error) {
     const fs::path temporary = to.string() + ".new-" + std::to_string(getpid());
     fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
-    if (!error) fs::rename(temporary, to, error);
-    if (error) fs::remove(temporary);
+    if (!error)
+        fs::rename(temporary, to, error);
+    if (error)
+        fs::remove(temporary);
     return !error;
 }
 
-BOOL Fail(const fs::path& file, const std::error_code& error) {
-    OutputDebugStringW((u"InstallDriverFiles: " + platform::Utf8ToUtf16(file.string()) + u": " +
-                        platform::Utf8ToUtf16(error.message()) + u"\n")
-                           .c_str());
-    SetLastError(ERROR_WRITE_FAULT);
-    return FALSE;
+BOOL Fail(const fs::path& file, DWORD failure, const std::string& reason) {
+    OutputDebugStringW(
+        (u"InstallDriverFiles: " + platform::Utf8ToUtf16(file.string() + ": " + reason + "\n"))
+            .c_str());
+    return platform::Fail(failure);
 }
 
 }  // namespace
 
-BOOL InstallDriverFiles() {
+std::vector<std::u16string> PackageDriverFiles() {
+    return {u"cvau.dll", u"cvaui.dll", u"cvameng.dll", u"cvamusa.dll"};
+}
+
+BOOL InstallDriverFiles(const std::vector<std::u16string>& modules) {
+    if (modules.empty())
+        return TRUE;
     const std::optional<fs::path> built = BuiltModulesDirectory();
-    const std::optional<fs::path> target = platform::HostPath(platform::spooler::DriverDirectory());
-    if (!built || !target) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
+    const std::optional<fs::path> target = DriverDirectory();
+    if (!built || !target)
+        return platform::Fail(ERROR_PATH_NOT_FOUND);
     std::error_code error;
     fs::create_directories(*target, error);
-    if (error) return Fail(*target, error);
-    for (const auto& entry : fs::directory_iterator(*built, error)) {
-        if (IsPackageModule(entry) &&
-            !CopyReplacing(entry.path(), *target / entry.path().filename(), error)) {
-            return Fail(entry.path(), error);
-        }
+    if (error)
+        return Fail(*target, ERROR_WRITE_FAULT, error.message());
+    for (const std::u16string& module : modules) {
+        const fs::path file = *built / SharedObjectName(module);
+        if (!fs::is_regular_file(file))
+            return Fail(file, ERROR_FILE_NOT_FOUND, "not built");
+        if (!CopyReplacing(file, *target / file.filename(), error))
+            return Fail(file, ERROR_WRITE_FAULT, error.message());
     }
-    return error ? Fail(*built, error) : TRUE;
+    return TRUE;
 }
 
 }  // namespace tools

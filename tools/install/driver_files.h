@@ -2,13 +2,21 @@
 // copies the driver's files.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <windows.h>
 
 namespace tools {
 
-// Copies every module built beside the platform library (the *.so files but the lib*.so
-// libraries) into C:\Windows\system32\spool\drivers\x64\3, replacing older copies.
-// FALSE with ERROR_WRITE_FAULT (and a debug line) when a file cannot be copied.
-BOOL InstallDriverFiles();
+// The files of the package's driver: its graphics and user-interface libraries and the
+// language modules they load.
+std::vector<std::u16string> PackageDriverFiles();
+
+// Copies the modules named ("cvau.dll" is the shared object cvau.so) from where the platform
+// library was built into the driver directory of version 3, replacing older copies. FALSE with
+// ERROR_FILE_NOT_FOUND when a module was not built, ERROR_WRITE_FAULT (and a debug line) when
+// a file cannot be copied.
+BOOL InstallDriverFiles(const std::vector<std::u16string>& modules);
 
 }  // namespace tools

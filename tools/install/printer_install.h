@@ -3,27 +3,30 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <windows.h>
+
+#include "driver_files.h"
 
 namespace tools {
 
 // A printer and the driver it uses: by default the package's graphics and user-interface
-// libraries under the driver's name.
+// libraries under the driver's name, with the package's driver files.
 struct PrinterSetup {
     std::u16string printerName;
     std::u16string driverName;
     std::u16string portName;
     std::u16string graphicsModule = u"cvau.dll";
     std::u16string interfaceModule = u"cvaui.dll";
+    // The built modules copied into the driver directory (see InstallDriverFiles).
+    std::vector<std::u16string> driverFiles = PackageDriverFiles();
     DWORD attributes = 0;
 };
 
-// Copies the driver files (InstallDriverFiles), adds the driver and the printer; FALSE with
-// the last error when a file cannot be copied or the spooler refuses.
+// Copies the driver files, adds the driver and the printer; FALSE with the last error when a
+// file cannot be copied or the spooler refuses.
 BOOL InstallPrinter(const PrinterSetup& setup);
-BOOL InstallPrinter(const std::u16string& printerName, const std::u16string& driverName,
-                    const std::u16string& portName);
 
 // Waits until the spooler has delivered the printer's driver events and sent its jobs, at
 // most `timeoutMs` on the layer's clock; FALSE on time-out. An installer calls it before it ends.

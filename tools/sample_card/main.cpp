@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "base/unicode.h"
-#include "paths/path_map.h"
+#include <platform_extensions.h>
+
 #include "sample_card_print.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <windows.h>
+#include "base/clock.h"
 
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
+#include <windows.h>
 
 namespace {
 
@@ -34,7 +37,8 @@ TEST(Clock, TimedWaitEndsWhenVirtualTimePassesItsDeadline) {
     platform::UseVirtualClock(Day(2026, 1, 1, 8));
     bool signalled = false;
     std::thread sleeper([] {
-        for (int i = 0; i < 10; ++i) Sleep(1000);
+        for (int i = 0; i < 10; ++i)
+            Sleep(1000);
     });
     std::unique_lock lock(platform::ClockWaitMutex());
     EXPECT_FALSE(platform::WaitOnClock(lock, 5000, [&] { return signalled; }));

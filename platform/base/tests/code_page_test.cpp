@@ -1,8 +1,9 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include <platform_test_controls.h>
 #include <windows.h>
-
-#include <string>
 
 namespace {
 

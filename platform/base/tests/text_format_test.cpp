@@ -1,8 +1,9 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include <strsafe.h>
 #include <windows.h>
-
-#include <string>
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST(TextFormat, IntegersUseTheSystemsSizes) {
         {Narrow("%.2f %e %%", 3.14159, 1.5), "3.14 1.500000e+00 %"},
         {Narrow("%s", static_cast<const char*>(nullptr)), "(null)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected);
     EXPECT_EQ(Wide(u"OpenPrinter Error:%x:%ws\n", 1801u, u"Card"), u"OpenPrinter Error:709:Card\n");
 }
 

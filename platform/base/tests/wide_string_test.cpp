@@ -1,8 +1,9 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include <strsafe.h>
 #include <windows.h>
-
-#include <string>
 
 namespace {
 

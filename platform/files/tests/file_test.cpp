@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+#include <windows.h>
 
 #include "temp_root.h"
 

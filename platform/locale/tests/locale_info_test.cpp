@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "base/win_errors.h"
-#include "locale/locale_info.h"
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
+#include <windows.h>
+
 #include "locale/user_locale.h"
 
 namespace {
@@ -22,7 +23,8 @@ TEST(LocaleInfo, CountryCodesOfThePackagesLanguages) {
         {1033, u"1"},  {1036, u"33"}, {1040, u"39"}, {1031, u"49"}, {3082, u"34"}, {1034, u"34"},
         {2057, u"44"}, {3084, u"2"},  {1041, u"81"}, {1049, u"7"},  {2052, u"86"}, {1025, u"966"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Info(c.locale, LOCALE_ICOUNTRY), c.country) << c.locale;
+    for (const auto& c : cases)
+        EXPECT_EQ(Info(c.locale, LOCALE_ICOUNTRY), c.country) << c.locale;
 }
 
 TEST(LocaleInfo, LanguageNames) {

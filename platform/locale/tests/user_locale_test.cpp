@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "locale/user_locale.h"
 
 #include <cstdlib>
 #include <thread>
 
-#include "base/win_errors.h"
-#include "locale/language_ids.h"
-#include "locale/user_locale.h"
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
+#include <windows.h>
 
 namespace {
 

@@ -1,15 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "base/debug_output.h"
-#include "base/process_info.h"
-#include "base/win_errors.h"
-#include "modules/library_loader.h"
-#include "modules/module_files.h"
-#include "modules/process_modules.h"
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
+#include <psapi.h>
+#include <windows.h>
 
 namespace {
 

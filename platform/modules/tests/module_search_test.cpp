@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
+#include "modules/module_search.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "base/unicode.h"
-#include "base/win_errors.h"
-#include "modules/library_loader.h"
-#include "modules/module_files.h"
-#include "modules/module_search.h"
-#include "paths/path_map.h"
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "temp_root.h"
 
 namespace fs = std::filesystem;
@@ -36,7 +35,8 @@ TEST(ModuleSearch, DllNamesStandForSharedObjects) {
         {u"driver.drv", u"driver.drv"},        {u"C:\\v2.0\\cvau", u"C:\\v2.0\\cvau.so"},
         {u"C:\\dir\\x.Dll", u"C:\\dir\\x.so"},
     };
-    for (const auto& c : cases) EXPECT_EQ(platform::SharedObjectName(c.name), c.file);
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::SharedObjectName(c.name), c.file);
 }
 
 TEST(ModuleSearch, BareNamesSearchTheProgramThenTheSystemThenTheCurrentDirectory) {

@@ -1,10 +1,8 @@
 // A module for the loader's tests: its entry point reports every call as debug output.
 #include <string>
 
-#include "base/debug_output.h"
-#include "modules/dll_entry_point.h"
-#include "modules/library_loader.h"
-#include "modules/module_files.h"
+#include <platform_extensions.h>
+#include <windows.h>
 
 namespace {
 
@@ -17,7 +15,8 @@ void Report(std::u16string event) {
 // Keeps the module loaded for good, as a driver does that loads itself once more by its path.
 void LoadItselfAgain(HINSTANCE module) {
     WCHAR path[MAX_PATH];
-    if (GetModuleFileNameW(module, path, MAX_PATH) != 0) LoadLibraryW(path);
+    if (GetModuleFileNameW(module, path, MAX_PATH) != 0)
+        LoadLibraryW(path);
 }
 
 BOOL WINAPI TestModuleMain(HINSTANCE module, DWORD reason, LPVOID) {
@@ -27,7 +26,8 @@ BOOL WINAPI TestModuleMain(HINSTANCE module, DWORD reason, LPVOID) {
     }
     Report(u"attach");
     attachedAs = module;
-    if (TEST_MODULE_LOADS_ITSELF) LoadItselfAgain(module);
+    if (TEST_MODULE_LOADS_ITSELF)
+        LoadItselfAgain(module);
     return TEST_MODULE_ATTACH_RESULT;
 }
 

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 
-#include "paths/path_map.h"
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+
 #include "temp_root.h"
 
 namespace fs = std::filesystem;

@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,16 +12,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "base/code_page.h"
-#include "base/debug_output.h"
-#include "base/unicode.h"
-#include "base/win_errors.h"
-#include "registry/registry.h"
+#include <platform_extensions.h>
+#include <platform_test_controls.h>
+#include <windows.h>
+
 #include "registry/registry_store.h"
 
 namespace {

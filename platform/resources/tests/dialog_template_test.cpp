@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "resources/dialog_template.h"
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "resource_bytes.h"
-#include "resources/dialog_template.h"
 #include "test_resource_ids.h"
 
 namespace {

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "resources/dib_resource.h"
 
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "resource_bytes.h"
-#include "resources/dib_resource.h"
 #include "test_resource_ids.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "base/win_errors.h"
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
+#include <windows.h>
+
 #include "locale/user_locale.h"
-#include "modules/library_loader.h"
-#include "resources/find_resource.h"
 #include "test_resource_ids.h"
 
 namespace {
@@ -18,7 +18,8 @@ protected:
     }
 
     std::string Text(HRSRC found) const {
-        if (found == nullptr) return "(not found)";
+        if (found == nullptr)
+            return "(not found)";
         return static_cast<const char*>(LockResource(LoadResource(module, found)));
     }
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "base/code_page.h"
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
+#include <windows.h>
+
 #include "locale/user_locale.h"
-#include "modules/library_loader.h"
-#include "resources/load_string.h"
 #include "test_resource_ids.h"
 
 namespace {

@@ -1,12 +1,14 @@
-#include <gtest/gtest.h>
+#include "resources/res_format.h"
 
 #include <cstring>
 #include <vector>
 
-#include "modules/library_loader.h"
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
 #include "modules/loaded_objects.h"
 #include "resources/module_resources.h"
-#include "resources/res_format.h"
 
 namespace {
 

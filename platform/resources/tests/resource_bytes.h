@@ -4,12 +4,12 @@
 #include <span>
 #include <vector>
 
-#include "modules/library_loader.h"
-#include "resources/find_resource.h"
+#include <windows.h>
 
 inline std::span<const BYTE> ResourceBytes(WORD id, LPCWSTR type) {
     const HMODULE module = LoadLibraryW(u"resource_test_module.dll");
     const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
-    if (found == nullptr) return {};
+    if (found == nullptr)
+        return {};
     return {static_cast<const BYTE*>(LoadResource(module, found)), SizeofResource(module, found)};
 }

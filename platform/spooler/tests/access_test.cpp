@@ -1,6 +1,8 @@
+#include <unistd.h>
+
 #include <functional>
 
-#include <unistd.h>
+#include <platform_extensions.h>
 
 #include "other_user.h"
 #include "spooler/despooler.h"
@@ -15,7 +17,8 @@ using namespace spooler_test;
 int RunAsOtherUser(const std::vector<std::function<bool()>>& checks) {
     return testing_support::RunAsOtherUser([&] {
         for (size_t i = 0; i < checks.size(); ++i) {
-            if (!checks[i]()) return static_cast<int>(i + 1);
+            if (!checks[i]())
+                return static_cast<int>(i + 1);
         }
         return 0;
     });
@@ -65,7 +68,7 @@ TEST_F(AccessRights, AnotherUserUsesThePrinterButDoesNotAdministerIt) {
         [] { return Opens(u"", SERVER_ALL_ACCESS, ERROR_ACCESS_DENIED); },
         [] { return Opens(u"", 0, 0); },
         [] {
-            HANDLE printer = OpenPrinter(u"Root Printer");
+            HANDLE printer = OpenTestPrinter(u"Root Printer");
             std::u16string name = u"FWCheckDate";
             DWORD type = 0, value = 0, needed = 0;
             const bool refused = SetData(printer, 7) == ERROR_ACCESS_DENIED &&
@@ -78,7 +81,7 @@ TEST_F(AccessRights, AnotherUserUsesThePrinterButDoesNotAdministerIt) {
             return refused && reads;
         },
         [] {
-            HANDLE printer = OpenPrinter(u"Root Printer");
+            HANDLE printer = OpenTestPrinter(u"Root Printer");
             std::u16string form = u"Card";
             FORM_INFO_1W info{FORM_USER, form.data(), {1000, 1000}, {0, 0, 1000, 1000}};
             const bool refused = !AddFormW(printer, 1, reinterpret_cast<LPBYTE>(&info)) &&
@@ -91,7 +94,7 @@ TEST_F(AccessRights, AnotherUserUsesThePrinterButDoesNotAdministerIt) {
 }
 
 TEST_F(AccessRights, OwnerAndRootAdministerAndUsersControlTheirOwnJobs) {
-    HANDLE rootPrinter = OpenPrinter(u"Root Printer");
+    HANDLE rootPrinter = OpenTestPrinter(u"Root Printer");
     const DWORD rootJob = StartJob(rootPrinter);
     ASSERT_NE(rootJob, 0u);
     const int failed = RunAsOtherUser({
@@ -100,7 +103,7 @@ TEST_F(AccessRights, OwnerAndRootAdministerAndUsersControlTheirOwnJobs) {
             return !::testing::Test::HasFailure() && Opens(u"User Printer", PRINTER_ALL_ACCESS, 0);
         },
         [rootJob] {  // another user's job is out of reach
-            HANDLE printer = OpenPrinter(u"Root Printer");
+            HANDLE printer = OpenTestPrinter(u"Root Printer");
             const bool refused = !SetJobW(printer, rootJob, 0, nullptr, JOB_CONTROL_PAUSE) &&
                                  GetLastError() == ERROR_ACCESS_DENIED &&
                                  !SetJobW(printer, rootJob, 0, nullptr, JOB_CONTROL_DELETE);
@@ -108,7 +111,7 @@ TEST_F(AccessRights, OwnerAndRootAdministerAndUsersControlTheirOwnJobs) {
             return refused;
         },
         [] {  // its own job is the user's to control
-            HANDLE printer = OpenPrinter(u"Root Printer");
+            HANDLE printer = OpenTestPrinter(u"Root Printer");
             const DWORD own = StartJob(printer);
             const bool controlled =
                 own != 0 && SetJobW(printer, own, 0, nullptr, JOB_CONTROL_PAUSE) &&
@@ -119,7 +122,7 @@ TEST_F(AccessRights, OwnerAndRootAdministerAndUsersControlTheirOwnJobs) {
     });
     EXPECT_EQ(failed, 0) << "check " << failed << " failed";
 
-    HANDLE userPrinter = OpenPrinter(u"User Printer", PRINTER_ALL_ACCESS);  // root administers
+    HANDLE userPrinter = OpenTestPrinter(u"User Printer", PRINTER_ALL_ACCESS);  // root administers
     EXPECT_EQ(SetData(userPrinter, 0xFFFF), 0u);
     ClosePrinter(userPrinter);
     ClosePrinter(rootPrinter);

@@ -1,8 +1,10 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <optional>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <platform_extensions.h>
 
 #include "spooler/despooler.h"
 #include "spooler/queue_lock.h"
@@ -82,7 +84,7 @@ protected:
     }
 
     static DWORD QueueLength() {
-        HANDLE printer = OpenPrinter(u"Card Printer");
+        HANDLE printer = OpenTestPrinter(u"Card Printer");
         DWORD needed = 0;
         DWORD count = 0;
         EnumJobsW(printer, 0, 100, 1, nullptr, 0, &needed, &count);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include <platform_extensions.h>
+
 #include "spooler/despooler.h"
 #include "spooler/job_sender.h"
 #include "spooler/port_monitors.h"
@@ -99,7 +101,7 @@ protected:
 
     static DWORD Print(const char16_t* printer, const char16_t* document, const std::string& bytes,
                        const char16_t* outputFile = nullptr) {
-        HANDLE handle = OpenPrinter(printer);
+        HANDLE handle = OpenTestPrinter(printer);
         std::u16string name = document;
         std::u16string output = outputFile != nullptr ? outputFile : u"";
         DOC_INFO_1W doc{name.data(), outputFile != nullptr ? output.data() : nullptr, nullptr};
@@ -113,7 +115,7 @@ protected:
     }
 
     static DWORD JobStatus(const char16_t* printer, DWORD jobId) {
-        HANDLE handle = OpenPrinter(printer);
+        HANDLE handle = OpenTestPrinter(printer);
         std::vector<BYTE> block(4096);
         DWORD needed = 0;
         const BOOL found = GetJobW(handle, jobId, 1, block.data(), 4096, &needed);
@@ -161,7 +163,7 @@ TEST_F(Despooling, JobInErrorShowsItAndStopsWhenDeleted) {
               static_cast<DWORD>(JOB_STATUS_PRINTING | JOB_STATUS_ERROR));
     EXPECT_GE(script.writeCalls, 5);  // retried every few seconds of the half minute
 
-    HANDLE printer = OpenPrinter(u"Card Printer");
+    HANDLE printer = OpenTestPrinter(u"Card Printer");
     ASSERT_TRUE(SetJobW(printer, jobId, 0, nullptr, JOB_CONTROL_DELETE));
     ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
     EXPECT_EQ(JobStatus(u"Card Printer", jobId), 0xFFFFFFFFu);
@@ -175,7 +177,7 @@ TEST_F(Despooling, KeptJobsShowAsPrintedAndCanBeSentAgain) {
     ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
     EXPECT_EQ(JobStatus(u"Card Printer", jobId), static_cast<DWORD>(JOB_STATUS_PRINTED));
 
-    HANDLE printer = OpenPrinter(u"Card Printer");
+    HANDLE printer = OpenTestPrinter(u"Card Printer");
     ASSERT_TRUE(SetJobW(printer, jobId, 0, nullptr, JOB_CONTROL_RESTART));
     ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
     EXPECT_EQ(script.startDocs, 2);

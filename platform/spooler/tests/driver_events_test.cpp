@@ -1,22 +1,28 @@
-#include "spooler/despooler.h"
+#include <memory>
+
+#include <platform_extensions.h>
+
+#include "fake_driver_printer.h"
 #include "spooler_fixture.h"
 
 namespace {
 
 using namespace spooler_test;
 
+// Printers whose driver's configuration module is the fake driver: it records its events in
+// the printer's data and waits in the printer event, as the card driver does.
 class DriverEvents : public ::testing::Test {
 protected:
     void SetUp() override {
         UseVirtualTime();
-        const auto directory = HostPathOf("c/Windows/system32/spool/drivers/x64/3");
-        std::filesystem::create_directories(directory);
-        std::filesystem::copy_file(EVENT_RECORDER_MODULE, directory / "eventrec.so");
+        ASSERT_TRUE(tools::InstallDriverFiles({testing_support::kFakeDriverModule}));
+        driver_ = std::make_unique<testing_support::InstalledFakeDriver>();
+        driver_->Controls().waitInPrinterEvent(10000);
     }
 
     static void AddDriver() {
         std::u16string name = u"Recording Driver";
-        std::u16string module = u"eventrec.dll";
+        std::u16string module = testing_support::kFakeDriverModule;
         DRIVER_INFO_2W driver{3, name.data(), nullptr, module.data(), module.data(), module.data()};
         ASSERT_TRUE(AddPrinterDriverW(nullptr, 2, reinterpret_cast<LPBYTE>(&driver)));
     }
@@ -35,13 +41,16 @@ protected:
     }
 
     static DWORD Data(const char16_t* printerName, const char16_t* valueName) {
-        HANDLE printer = OpenPrinter(printerName);
+        HANDLE printer = OpenTestPrinter(printerName);
         std::u16string name = valueName;
         DWORD type = 0, value = 0, needed = 0;
         GetPrinterDataW(printer, name.data(), &type, reinterpret_cast<LPBYTE>(&value), 4, &needed);
         ClosePrinter(printer);
         return value;
     }
+
+private:
+    std::unique_ptr<testing_support::InstalledFakeDriver> driver_;
 };
 
 TEST_F(DriverEvents, NewPrinterIsInitialisedOnceAfterTheDriversWait) {
@@ -65,7 +74,7 @@ TEST_F(DriverEvents, ReplacedDriverUpgradesEveryPrinterThatUsesIt) {
     for (const char16_t* printer : {u"First", u"Second"}) {
         EXPECT_EQ(Data(printer, u"UpgradeLevel"), 1u);
         EXPECT_EQ(Data(printer, u"InitializeEvents"), 1u);
-        HANDLE handle = OpenPrinter(printer);
+        HANDLE handle = OpenTestPrinter(printer);
         std::u16string name = u"OldDriverDirectory";
         WCHAR directory[MAX_PATH] = {};
         DWORD type = 0, needed = 0;

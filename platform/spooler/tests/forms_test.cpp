@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(Forms, BuiltinFormsComeFirstInPaperCodeOrder) {
-    HANDLE printer = OpenPrinter(u"Card Printer");
+    HANDLE printer = OpenTestPrinter(u"Card Printer");
     std::vector<BYTE> block;
     const auto forms = List(printer, block);
     struct Expected {
@@ -70,12 +70,12 @@ TEST_F(Forms, BuiltinFormsComeFirstInPaperCodeOrder) {
 }
 
 TEST_F(Forms, CardFormAddedByThePrinterIsFoundAgainByEveryPrinter) {
-    HANDLE admin = OpenPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
+    HANDLE admin = OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
     ASSERT_TRUE(Add(admin, kCardForm, FORM_PRINTER, 85600, 54000)) << GetLastError();
     ClosePrinter(admin);
 
     InstallPrinter(u"Other Printer", u"FILE:");
-    HANDLE other = OpenPrinter(u"Other Printer");
+    HANDLE other = OpenTestPrinter(u"Other Printer");
     std::vector<BYTE> block;
     const auto forms = List(other, block);
     ASSERT_EQ(forms.size(), 119u);
@@ -95,7 +95,7 @@ TEST_F(Forms, CardFormAddedByThePrinterIsFoundAgainByEveryPrinter) {
 }
 
 TEST_F(Forms, AddedFormsChangeAndGoButBuiltinOnesStay) {
-    HANDLE admin = OpenPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
+    HANDLE admin = OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
     ASSERT_TRUE(Add(admin, u"Badge", FORM_USER, 50000, 80000));
 
     struct Refusal {
@@ -140,7 +140,7 @@ TEST_F(Forms, AddedFormsChangeAndGoButBuiltinOnesStay) {
     EXPECT_FALSE(GetFormW(admin, badge.data(), 1, nullptr, 0, &needed));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FORM_NAME));
 
-    HANDLE user = OpenPrinter(u"Card Printer");  // use only
+    HANDLE user = OpenTestPrinter(u"Card Printer");  // use only
     EXPECT_FALSE(Add(user, u"Other", FORM_USER, 1000, 1000));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     ClosePrinter(user);

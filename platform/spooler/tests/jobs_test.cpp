@@ -1,5 +1,7 @@
 #include <set>
 
+#include <platform_extensions.h>
+
 #include "spooler/despooler.h"
 #include "spooler_fixture.h"
 
@@ -60,7 +62,7 @@ protected:
 // The road of a per-card job: AddJob sized by a first call, the spool file written through
 // CreateFile, the job named through GetJob/SetJob, then scheduled and sent to the port.
 TEST_F(Jobs, AddedJobIsWrittenNamedScheduledAndSent) {
-    HANDLE printer = OpenPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
+    HANDLE printer = OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
     DWORD needed = 0;
     ASSERT_FALSE(AddJobW(printer, 1, nullptr, 0, &needed));
     ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
@@ -102,7 +104,7 @@ TEST_F(Jobs, AddedJobIsWrittenNamedScheduledAndSent) {
     EXPECT_EQ(job->TotalPages, 2u);
     EXPECT_EQ(job->Size, card.size());
 
-    HANDLE other = OpenPrinter(u"Card Printer");
+    HANDLE other = OpenTestPrinter(u"Card Printer");
     EXPECT_FALSE(ScheduleJob(other, jobId));  // not added through this handle
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPL_NO_ADDJOB));
     ClosePrinter(other);
@@ -121,7 +123,7 @@ TEST_F(Jobs, AddedJobIsWrittenNamedScheduledAndSent) {
 
 TEST_F(Jobs, DocumentWrittenThroughThePrinterGoesToTheOutputFileOfAFilePort) {
     InstallPrinter(u"File Printer", u"FILE:");
-    HANDLE printer = OpenPrinter(u"File Printer");
+    HANDLE printer = OpenTestPrinter(u"File Printer");
     DWORD written = 0;
     EXPECT_FALSE(WritePrinter(printer, const_cast<char*>("x"), 1, &written));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPL_NO_STARTDOC));
@@ -151,7 +153,7 @@ TEST_F(Jobs, DocumentWrittenThroughThePrinterGoesToTheOutputFileOfAFilePort) {
 }
 
 TEST_F(Jobs, AbortedAndAbandonedDocumentsLeaveNoJobAndNoFile) {
-    HANDLE printer = OpenPrinter(u"Card Printer");
+    HANDLE printer = OpenTestPrinter(u"Card Printer");
     const DWORD aborted = StartDocument(printer, u"Aborted");
     Write(printer, "half a card");
     EXPECT_TRUE(SpoolFileExists(aborted));
@@ -159,7 +161,7 @@ TEST_F(Jobs, AbortedAndAbandonedDocumentsLeaveNoJobAndNoFile) {
     EXPECT_FALSE(AbortPrinter(printer));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SPL_NO_STARTDOC));
 
-    HANDLE closing = OpenPrinter(u"Card Printer");
+    HANDLE closing = OpenTestPrinter(u"Card Printer");
     const DWORD abandoned = StartDocument(closing, u"Abandoned");
     Write(closing, "another half");
     std::vector<BYTE> block(1024);
@@ -182,13 +184,13 @@ TEST_F(Jobs, QueueListsJobsInOrderAndTakesControls) {
     DWORD ids[3];
     const char16_t* names[] = {u"First", u"Second", u"Third"};
     for (int i = 0; i < 3; ++i) {
-        handles[i] = OpenPrinter(u"Card Printer");
+        handles[i] = OpenTestPrinter(u"Card Printer");
         ids[i] = StartDocument(handles[i], names[i]);
         Write(handles[i], std::string(10 * (i + 1), 'x'));
     }
     EXPECT_LT(ids[0], ids[1]);
     EXPECT_LT(ids[1], ids[2]);
-    HANDLE viewer = OpenPrinter(u"Card Printer");
+    HANDLE viewer = OpenTestPrinter(u"Card Printer");
     std::vector<BYTE> list;
     auto jobs = Enum1(viewer, 0, 10, list);
     ASSERT_EQ(jobs.size(), 3u);

@@ -1,49 +1,32 @@
-// Shared steps of the spooler tests: printers on a driver without a configuration module (so
-// no driver event runs), handles, sized queries and the files under the test root.
+// Shared steps of the spooler tests: printers on a driver without modules (so no driver event
+// runs), sized queries and the files under the test root.
 #pragma once
-
-#include <gtest/gtest.h>
-
-#include <windows.h>
-#include <winspool.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/unicode.h"
-#include "paths/path_map.h"
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+#include <platform_test_controls.h>
+#include <windows.h>
+#include <winspool.h>
+
 #include "temp_root.h"
+#include "test_printer.h"
 
 namespace spooler_test {
 
+// A printer on a driver whose modules are not installed, so no driver event runs.
 inline void InstallPrinter(const std::u16string& name, const std::u16string& port,
                            DWORD attributes = 0) {
-    std::u16string driverName = u"Test Driver";
-    std::u16string file = u"absent.dll";
-    DRIVER_INFO_2W driver{3, driverName.data(), nullptr, file.data(), file.data(), file.data()};
-    ASSERT_TRUE(AddPrinterDriverW(nullptr, 2, reinterpret_cast<LPBYTE>(&driver)));
-    std::u16string printerName = name;
-    std::u16string portName = port;
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printerName.data();
-    info.pDriverName = driverName.data();
-    info.pPortName = portName.data();
-    info.Attributes = attributes;
-    HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(printer, nullptr) << GetLastError();
-    ClosePrinter(printer);
+    testing_support::InstallTestPrinter(
+        {name, u"Test Driver", port, u"absent.dll", u"absent.dll", {}, attributes});
 }
 
-inline HANDLE OpenPrinter(const std::u16string& name, DWORD access = PRINTER_ACCESS_USE) {
-    std::u16string text = name;
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
-    HANDLE printer = nullptr;
-    EXPECT_TRUE(OpenPrinterW(text.empty() ? nullptr : text.data(), &printer, &defaults))
-        << GetLastError();
-    return printer;
-}
+using testing_support::OpenTestPrinter;
 
 // Calls a sized query twice, the spooler's way, and returns the filled block.
 template <typename Query>
@@ -52,6 +35,7 @@ std::vector<BYTE> Sized(Query query) {
     EXPECT_FALSE(query(nullptr, 0, &needed));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     std::vector<BYTE> block(needed);
+    EXPECT_FALSE(query(block.data(), needed - 1, &needed));
     EXPECT_TRUE(query(block.data(), needed, &needed)) << GetLastError();
     return block;
 }

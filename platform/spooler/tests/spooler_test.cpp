@@ -1,46 +1,31 @@
-#include <gtest/gtest.h>
-
-#include <windows.h>
-#include <winspool.h>
-
 #include <string>
 #include <vector>
 
-#include "printer_install.h"
+#include <gtest/gtest.h>
+
+#include <platform_test_controls.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include "spooler_fixture.h"
 
 namespace {
 
+using namespace spooler_test;
+
+// The printer's driver names the package's modules, which are not installed: no driver event
+// runs.
+tools::PrinterSetup CardPrinter() {
+    return {u"Card Printer", u"Corvanta Baltrem (V2)", u"FILE:", u"cvau.dll", u"cvaui.dll", {}};
+}
+
 class Spooler : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::UseVirtualClock({2024, 5, 3, 17, 9, 30, 0, 0});  // for the driver's wait
-        ASSERT_TRUE(tools::InstallPrinter(u"Card Printer", u"Corvanta Baltrem (V2)", u"FILE:"));
-        ASSERT_TRUE(tools::WaitForSpooler(u"Card Printer", 60000));
-    }
-
-    HANDLE Open(const char16_t* name, DWORD access = PRINTER_ACCESS_USE) {
-        std::u16string text = name;
-        PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
-        HANDLE printer = nullptr;
-        EXPECT_TRUE(OpenPrinterW(text.data(), &printer, &defaults)) << GetLastError();
-        return printer;
-    }
-
-    // Calls a sized query twice, the spooler's way, and returns the filled block.
-    template <typename Query>
-    std::vector<BYTE> Sized(Query query) {
-        DWORD needed = 0;
-        EXPECT_FALSE(query(nullptr, 0, &needed));
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-        std::vector<BYTE> block(needed);
-        EXPECT_FALSE(query(block.data(), needed - 1, &needed));
-        EXPECT_TRUE(query(block.data(), needed, &needed));
-        return block;
-    }
+    void SetUp() override { testing_support::InstallTestPrinter(CardPrinter()); }
 };
 
 TEST_F(Spooler, ReportsThePrinterAndItsDriver) {
-    HANDLE printer = Open(u"CARD printer");
+    HANDLE printer = OpenTestPrinter(u"CARD printer");
     const auto info2 =
         Sized([&](BYTE* b, DWORD s, DWORD* n) { return GetPrinterW(printer, 2, b, s, n); });
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(info2.data());
@@ -68,6 +53,39 @@ TEST_F(Spooler, ReportsThePrinterAndItsDriver) {
     EXPECT_FALSE(GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_LEVEL));
     ClosePrinter(printer);
+}
+
+// Installers copy a driver's files into the version folder of this directory.
+TEST(SpoolerDriverDirectory, IsTheLocalEnvironmentsFolderOfDrivers) {
+    const std::u16string expected = u"C:\\Windows\\system32\\spool\\drivers\\x64";
+    const auto block = Sized([](BYTE* b, DWORD s, DWORD* n) {
+        return GetPrinterDriverDirectoryW(nullptr, nullptr, 1, b, s, n);
+    });
+    EXPECT_EQ(block.size(), (expected.size() + 1) * sizeof(WCHAR));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const WCHAR*>(block.data())), expected);
+
+    struct Case {
+        std::u16string server;
+        std::u16string environment;
+        DWORD level;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {u"", u"Windows x64", 1, ERROR_SUCCESS},
+        {u"\\\\other", u"", 1, ERROR_INVALID_NAME},
+        {u"", u"Windows NT x86", 1, ERROR_INVALID_ENVIRONMENT},
+        {u"", u"", 2, ERROR_INVALID_LEVEL},
+    };
+    for (auto c : cases) {
+        WCHAR directory[MAX_PATH] = {};
+        DWORD needed = 0;
+        SetLastError(ERROR_SUCCESS);
+        const BOOL done = GetPrinterDriverDirectoryW(c.server.data(), c.environment.data(), c.level,
+                                                     reinterpret_cast<LPBYTE>(directory),
+                                                     sizeof(directory), &needed);
+        EXPECT_EQ(done, c.error == ERROR_SUCCESS);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
 }
 
 TEST_F(Spooler, RefusesBadNamesDuplicatesAndUnknownDrivers) {
@@ -99,7 +117,7 @@ TEST_F(Spooler, RefusesBadNamesDuplicatesAndUnknownDrivers) {
 }
 
 TEST_F(Spooler, PrinterDataKeepsTypeAndBytes) {
-    HANDLE printer = Open(u"Card Printer", PRINTER_ALL_ACCESS);
+    HANDLE printer = OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
     DWORD pages = 5;
     std::u16string pagesName = u"iPagesInDoc";
     std::u16string docName = u"DocumentName";
@@ -111,7 +129,7 @@ TEST_F(Spooler, PrinterDataKeepsTypeAndBytes) {
                               static_cast<DWORD>(doc.size() * 2)),
               0u);  // no terminator
 
-    HANDLE reader = Open(u"Card Printer");
+    HANDLE reader = OpenTestPrinter(u"Card Printer");
     DWORD type = 0;
     DWORD needed = 0;
     EXPECT_EQ(GetPrinterDataW(reader, docName.data(), &type, nullptr, 0, &needed),
@@ -146,19 +164,19 @@ TEST_F(Spooler, PrinterDataKeepsTypeAndBytes) {
 }
 
 TEST_F(Spooler, ClosedAndDeletedPrintersAreGone) {
-    HANDLE printer = Open(u"Card Printer", PRINTER_ALL_ACCESS);
+    HANDLE printer = OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
     ASSERT_TRUE(ClosePrinter(printer));
     EXPECT_FALSE(ClosePrinter(printer));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_FALSE(GetPrinterW(printer, 2, nullptr, 0, nullptr));
 
-    printer = Open(u"Card Printer", PRINTER_ALL_ACCESS);
+    printer = OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
     ASSERT_TRUE(DeletePrinter(printer));
     DWORD needed = 0;
     EXPECT_FALSE(GetPrinterW(printer, 2, nullptr, 0, &needed));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
     ClosePrinter(printer);
-    EXPECT_TRUE(tools::InstallPrinter(u"Card Printer", u"Corvanta Baltrem (V2)", u"FILE:"));
+    EXPECT_TRUE(tools::InstallPrinter(CardPrinter()));
 }
 
 }  // namespace

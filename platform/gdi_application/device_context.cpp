@@ -1,0 +1,102 @@
+#include "gdi_application/device_context.h"
+
+#include <windows.h>
+
+#include "base/handle_table.h"
+#include "gdi_application/stock_objects.h"
+
+namespace platform::gdi {
+namespace {
+
+HandleTable<DeviceContext>& Dcs() {
+    static HandleTable<DeviceContext> dcs;
+    return dcs;
+}
+
+template <typename Object>
+Selection<Object> StockSelection(HGDIOBJ handle) {
+    return {handle, FindGdiObjectOf<Object>(handle)};
+}
+
+DcAttributes DefaultAttributes() {
+    DcAttributes attributes;
+    attributes.pen = StockSelection<const Pen>(GetStockObject(BLACK_PEN));
+    attributes.brush = StockSelection<const LogicalBrush>(GetStockObject(WHITE_BRUSH));
+    attributes.font = StockSelection<const LOGFONTW>(GetStockObject(SYSTEM_FONT));
+    return attributes;
+}
+
+}  // namespace
+
+DeviceContext::DeviceContext(std::shared_ptr<PrinterDevice> device)
+    : printer(std::move(device)), attributes(DefaultAttributes()) {}
+
+DeviceContext::DeviceContext(const GDIINFO& caps)
+    : attributes(DefaultAttributes()), memoryCaps_(caps) {
+    attributes.bitmap = StockSelection<Bitmap>(DefaultBitmap());
+}
+
+DrawingTarget DeviceContext::Target() const {
+    if (!printer)
+        return {&attributes.bitmap.object->surface->object, 0, nullptr};
+    const auto& surface = printer->pdev.surface;
+    if (!surface)
+        return {};
+    return {&surface->object, surface->hooks, printer->driver.get()};
+}
+
+const Palette& DeviceContext::Colors() const {
+    return printer ? *printer->pdev.palette : attributes.bitmap.object->palette;
+}
+
+bool DeviceContext::DrawsMonochrome() const {
+    return !printer && attributes.bitmap.object->monochrome;
+}
+
+POINT DeviceContext::ToDevice(POINT logical) const {
+    return {logical.x - attributes.windowOrigin.x + attributes.viewportOrigin.x,
+            logical.y - attributes.windowOrigin.y + attributes.viewportOrigin.y};
+}
+
+RECTL DeviceContext::ToDevice(const RECT& logical) const {
+    const POINT topLeft = ToDevice(POINT{logical.left, logical.top});
+    const POINT bottomRight = ToDevice(POINT{logical.right, logical.bottom});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+POINT DeviceContext::ToLogical(POINT device) const {
+    return {device.x + attributes.windowOrigin.x - attributes.viewportOrigin.x,
+            device.y + attributes.windowOrigin.y - attributes.viewportOrigin.y};
+}
+
+Font* DeviceContext::RealizedFont() {
+    const auto& selected = attributes.font.object;
+    const SIZE resolution{static_cast<LONG>(Caps().ulLogPixelsX),
+                          static_cast<LONG>(Caps().ulLogPixelsY)};
+    if (selected != realizedFrom_ || resolution.cx != realizedAt_.cx ||
+        resolution.cy != realizedAt_.cy) {
+        realizedFont_ = Font::Realize(*selected, resolution);
+        realizedFrom_ = selected;
+        realizedAt_ = resolution;
+    }
+    return realizedFont_.get();
+}
+
+HDC AddDc(std::shared_ptr<DeviceContext> dc) {
+    DeviceContext& added = *dc;
+    added.handle = static_cast<HDC>(Dcs().Add(std::move(dc)));
+    return added.handle;
+}
+
+std::shared_ptr<DeviceContext> FindDc(HDC hdc) {
+    auto dc = Dcs().Find(hdc);
+    if (!dc)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return dc;
+}
+
+void RemoveDc(HDC hdc) {
+    Dcs().Remove(hdc);
+}
+
+}  // namespace platform::gdi

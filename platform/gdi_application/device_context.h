@@ -1,0 +1,90 @@
+// Device contexts: a printer DC (drawing on the page surface of a driver's PDEV), an
+// information context (a PDEV without a surface) or a memory DC (drawing on the bitmap
+// selected into it), with the attributes that SaveDC keeps and the table of their handles.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gdi_application/gdi_objects.h"
+#include "gdi_application/printer_device.h"
+#include "gdi_engine/font.h"
+#include "gdi_engine/path.h"
+
+namespace platform::gdi {
+
+template <typename Object>
+struct Selection {
+    HGDIOBJ handle = nullptr;
+    std::shared_ptr<Object> object;
+};
+
+struct DcAttributes {
+    Selection<const Pen> pen;
+    Selection<const LogicalBrush> brush;
+    Selection<const LOGFONTW> font;
+    Selection<Bitmap> bitmap;  // memory DCs only
+    COLORREF textColor = 0x000000;
+    COLORREF backgroundColor = 0xFFFFFF;
+    int backgroundMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int polyFillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+    POINT brushOrigin{};  // device pixels
+    POINT currentPosition{};
+    POINT viewportOrigin{};
+    POINT windowOrigin{};
+    COLORADJUSTMENT colorAdjustment{
+        sizeof(COLORADJUSTMENT), 0, 0, 10000, 10000, 10000, 0, 10000, 0, 0, 0, 0};
+    std::optional<Region> clip;  // device pixels; none: the whole surface
+};
+
+// Where drawing goes: the surface, the calls it hooks and the driver that hooks them.
+struct DrawingTarget {
+    SURFOBJ* surface = nullptr;  // null: nothing to draw on (an information context)
+    FLONG hooks = 0;
+    const GraphicsDriver* driver = nullptr;
+};
+
+class DeviceContext {
+public:
+    // A printer DC or information context of the device.
+    explicit DeviceContext(std::shared_ptr<PrinterDevice> device);
+    // A memory DC with the capabilities of the device it is compatible with.
+    explicit DeviceContext(const GDIINFO& caps);
+
+    HDC handle = nullptr;
+    std::shared_ptr<PrinterDevice> printer;  // printer DCs and information contexts
+    DcAttributes attributes;
+    std::vector<DcAttributes> savedAttributes;
+    std::optional<Path> path;  // between BeginPath and the call that uses the path
+    bool pathEnded = false;
+
+    bool IsMemory() const { return !printer; }
+    const GDIINFO& Caps() const { return printer ? printer->pdev.gdiInfo : memoryCaps_; }
+    DrawingTarget Target() const;
+    // The colours of the surface's pixel values.
+    const Palette& Colors() const;
+    // True when the surface is a monochrome device bitmap (Bitmap::monochrome).
+    bool DrawsMonochrome() const;
+    POINT ToDevice(POINT logical) const;
+    RECTL ToDevice(const RECT& logical) const;
+    POINT ToLogical(POINT device) const;
+    // The selected font realised for the device; null when it cannot be realised.
+    Font* RealizedFont();
+
+private:
+    GDIINFO memoryCaps_{};
+    std::shared_ptr<const LOGFONTW> realizedFrom_;
+    SIZE realizedAt_{};
+    std::unique_ptr<Font> realizedFont_;
+};
+
+HDC AddDc(std::shared_ptr<DeviceContext> dc);
+// Null, with ERROR_INVALID_HANDLE, for an unknown handle.
+std::shared_ptr<DeviceContext> FindDc(HDC hdc);
+void RemoveDc(HDC hdc);
+
+}  // namespace platform::gdi

@@ -1,0 +1,99 @@
+#include "gdi_application/draw_path.h"
+
+#include <platform_extensions.h>
+#include <windows.h>
+
+#include "gdi_application/ddi_call.h"
+#include "gdi_application/drawing_clip.h"
+#include "gdi_application/figures.h"
+#include "gdi_application/realize.h"
+#include "gdi_engine/xform.h"
+
+namespace platform::gdi {
+namespace {
+
+constexpr XFORML kIdentity{1, 0, 0, 1, 0, 0};
+
+// The pixels that a path's points reach, widened by `reach` pixels.
+RECTL PathBounds(const Path& path, LONG reach) {
+    const RECTFX bounds = path.Bounds();
+    return {(bounds.xLeft >> 4) - reach, (bounds.yTop >> 4) - reach,
+            ((bounds.xRight + 15) >> 4) + 1 + reach, ((bounds.yBottom + 15) >> 4) + 1 + reach};
+}
+
+FLONG FillModeOf(const DeviceContext& dc) {
+    return dc.attributes.polyFillMode == WINDING ? FP_WINDINGMODE : FP_ALTERNATEMODE;
+}
+
+bool TryDriverLine(DeviceContext& dc, POINT from, POINT to, RealizedPen& pen) {
+    const DrawingTarget target = dc.Target();
+    const auto lineTo =
+        target.driver ? target.driver->Find<PFN_DrvLineTo>(INDEX_DrvLineTo) : nullptr;
+    if (!lineTo || !(target.hooks & HOOK_LINETO) || !pen.IsCosmeticSolid())
+        return false;
+    RECTL bounds{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                 std::max(from.y, to.y) + 1};
+    auto clip = ClipFor(dc, bounds);
+    if (!clip)
+        return true;
+    return lineTo(target.surface, &*clip, pen.Brush(), from.x, from.y, to.x, to.y, &bounds,
+                  MixOf(dc));
+}
+
+}  // namespace
+
+BOOL DrawPath(DeviceContext& dc, Path& path, PathPaint paint) {
+    const DrawingTarget target = dc.Target();
+    if (!target.surface)
+        return Fail(ERROR_NOT_SUPPORTED);
+    auto pen = paint != PathPaint::Fill ? RealizePen(dc) : std::nullopt;
+    auto brush =
+        paint != PathPaint::Stroke ? RealizeBrush(dc, *dc.attributes.brush.object) : nullptr;
+    if (!pen && !brush)
+        return TRUE;
+    auto clip = ClipFor(dc, PathBounds(path, pen ? pen->Reach() : 1));
+    if (!clip)
+        return TRUE;
+    Xform transform(kIdentity);
+    POINTL brushOrigin = dc.attributes.brushOrigin;
+    const MIX mix = MixOf(dc);
+    if (pen && brush) {
+        return CallDdi(target, HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath,
+                       EngStrokeAndFillPath, target.surface, &path, &*clip, &transform,
+                       pen->Brush(), pen->Attributes(), brush.get(), &brushOrigin, mix,
+                       FillModeOf(dc));
+    }
+    if (pen) {
+        return CallDdi(target, HOOK_STROKEPATH, INDEX_DrvStrokePath, EngStrokePath, target.surface,
+                       &path, &*clip, &transform, pen->Brush(), &brushOrigin, pen->Attributes(),
+                       mix);
+    }
+    return CallDdi(target, HOOK_FILLPATH, INDEX_DrvFillPath, EngFillPath, target.surface, &path,
+                   &*clip, brush.get(), &brushOrigin, mix, FillModeOf(dc));
+}
+
+BOOL DrawFigure(DeviceContext& dc, PathPaint paint, const std::function<void(Path&)>& figure) {
+    if (dc.path && !dc.pathEnded) {
+        figure(*dc.path);
+        return TRUE;
+    }
+    Path path;
+    figure(path);
+    return DrawPath(dc, path, paint);
+}
+
+BOOL DrawLine(DeviceContext& dc, POINT from, POINT to) {
+    if (!dc.Target().surface)
+        return Fail(ERROR_NOT_SUPPORTED);
+    auto pen = RealizePen(dc);
+    if (!pen)
+        return TRUE;
+    if (TryDriverLine(dc, from, to, *pen))
+        return TRUE;
+    Path path;
+    path.MoveTo(ToFix(from));
+    path.LineTo(ToFix(to));
+    return DrawPath(dc, path, PathPaint::Stroke);
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,96 @@
+// Lines and Béziers: LineTo and MoveToEx with the current position, Polyline, PolyBezier and
+// PolyBezierTo.
+#include <platform_extensions.h>
+#include <windows.h>
+
+#include "gdi_application/device_points.h"
+#include "gdi_application/draw_path.h"
+#include "gdi_application/figures.h"
+
+using namespace platform::gdi;
+
+namespace {
+
+bool InOpenPath(const DeviceContext& dc) {
+    return dc.path && !dc.pathEnded;
+}
+
+}  // namespace
+
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
+    const auto dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = dc->attributes.currentPosition;
+    dc->attributes.currentPosition = {x, y};
+    if (InOpenPath(*dc))
+        dc->path->MoveTo(ToFix(dc->ToDevice(POINT{x, y})));
+    return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position) {
+    const auto dc = FindDc(hdc);
+    if (!dc || !position)
+        return FALSE;
+    *position = dc->attributes.currentPosition;
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    const auto dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    const POINT to{x, y};
+    BOOL drawn = TRUE;
+    if (InOpenPath(*dc)) {
+        dc->path->LineTo(ToFix(dc->ToDevice(to)));
+    } else {
+        drawn = DrawLine(*dc, dc->ToDevice(dc->attributes.currentPosition), dc->ToDevice(to));
+    }
+    if (drawn)
+        dc->attributes.currentPosition = to;
+    return drawn;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count) {
+    const auto dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    const auto device = DevicePoints(*dc, points, count, 2);
+    if (!device)
+        return FALSE;
+    return DrawFigure(*dc, PathPaint::Stroke,
+                      [&](Path& path) { AddPolyline(path, *device, true); });
+}
+
+BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
+    const auto dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    const auto device = DevicePoints(*dc, points, count, 4);
+    if (!device || count % 3 != 1)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
+    return DrawFigure(*dc, PathPaint::Stroke, [&](Path& path) {
+        path.MoveTo(ToFix(device->front()));
+        AddBeziers(path, std::span(*device).subspan(1));
+    });
+}
+
+BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
+    const auto dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    const auto device = DevicePoints(*dc, points, count, 3);
+    if (!device || count % 3 != 0)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
+    const POINT start = dc->ToDevice(dc->attributes.currentPosition);
+    const BOOL drawn = DrawFigure(*dc, PathPaint::Stroke, [&](Path& path) {
+        if (!InOpenPath(*dc))
+            path.MoveTo(ToFix(start));
+        AddBeziers(path, *device);
+    });
+    if (drawn)
+        dc->attributes.currentPosition = points[count - 1];
+    return drawn;
+}

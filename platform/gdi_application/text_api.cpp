@@ -1,0 +1,105 @@
+// Text: TextOutW and ExtTextOutW place the string by the DC's text alignment and hand it to
+// DrvTextOut or the engine, with the text colour as the foreground brush and the background
+// colour for the opaque rectangle.
+#include <numeric>
+#include <optional>
+
+#include <platform_extensions.h>
+#include <windows.h>
+
+#include "gdi_application/blit.h"
+#include "gdi_application/ddi_call.h"
+#include "gdi_application/drawing_clip.h"
+#include "gdi_application/realize.h"
+#include "gdi_application/text_placement.h"
+#include "gdi_engine/rect_math.h"
+
+using namespace platform::gdi;
+
+namespace {
+
+constexpr MIX kCopyPen = R2_COPYPEN | R2_COPYPEN << 8;
+
+struct TextRequest {
+    POINT reference;  // device pixels
+    UINT options;
+    std::optional<RECTL> rect;  // device pixels
+    std::u16string_view text;
+    std::span<const LONG> advances;
+};
+
+BOOL DrawString(DeviceContext& dc, Font& font, const TextRequest& request, LONG width) {
+    const UINT align = dc.attributes.textAlign;
+    const POINTL origin = AlignedOrigin(request.reference, align, width, font);
+    TextString string(font, request.text, origin, request.advances);
+    std::optional<RECTL> opaque;
+    if ((request.options & ETO_OPAQUE) && request.rect) {
+        opaque = request.rect;
+    } else if (dc.attributes.backgroundMode == OPAQUE) {
+        opaque = string.rclBkGround;
+    }
+    std::optional<Region> within;
+    if ((request.options & ETO_CLIPPED) && request.rect)
+        within = Region(*request.rect);
+    std::vector<RECTL> extras = DecorationRects(font, origin, width);
+    auto clip = ClipFor(dc, InkBounds(string, extras, opaque), within ? &*within : nullptr);
+    if (!clip)
+        return TRUE;
+    const DrawingTarget target = dc.Target();
+    const auto fore = SolidBrush(dc, dc.attributes.textColor);
+    const auto back = SolidBrush(dc, dc.attributes.backgroundColor);
+    POINTL brushOrigin = dc.attributes.brushOrigin;
+    return CallDdi(target, HOOK_TEXTOUT, INDEX_DrvTextOut, EngTextOut, target.surface, &string,
+                   &font, &*clip, extras.empty() ? nullptr : extras.data(),
+                   opaque ? &*opaque : nullptr, static_cast<BRUSHOBJ*>(fore.get()),
+                   static_cast<BRUSHOBJ*>(back.get()), &brushOrigin, kCopyPen);
+}
+
+}  // namespace
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx) {
+    const auto dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    if (options & (ETO_GLYPH_INDEX | ETO_PDY))
+        return platform::Fail(ERROR_NOT_SUPPORTED);
+    if ((count > 0 && !text) || (dc->path && !dc->pathEnded))
+        return platform::Fail(ERROR_INVALID_PARAMETER);
+    if (!dc->Target().surface)
+        return platform::Fail(ERROR_NOT_SUPPORTED);
+    Font* font = dc->RealizedFont();
+    if (!font)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
+    const std::u16string_view string(text ? text : u"", count);
+    const std::vector<LONG> advances =
+        dx ? std::vector<LONG>(dx, dx + count) : CharacterAdvances(*font, string);
+    const LONG width = std::accumulate(advances.begin(), advances.end(), LONG{0});
+    const UINT align = dc->attributes.textAlign;
+    const POINT reference =
+        dc->ToDevice((align & TA_UPDATECP) ? dc->attributes.currentPosition : POINT{x, y});
+    std::optional<RECTL> deviceRect;
+    if (rect)
+        deviceRect = Ordered(dc->ToDevice(*rect));
+    BOOL drawn = TRUE;
+    if (count > 0) {
+        const TextRequest request{reference, options, deviceRect, string,
+                                  dx ? std::span<const LONG>(advances) : std::span<const LONG>()};
+        drawn = DrawString(*dc, *font, request, width);
+    } else if ((options & ETO_OPAQUE) && deviceRect) {
+        const LogicalBrush background{{BS_SOLID, dc->attributes.backgroundColor, 0}, {}};
+        drawn = TransferBlock(*dc, *deviceRect, nullptr, {}, &background, PATCOPY);
+    }
+    if (drawn && (align & TA_UPDATECP)) {
+        const POINT step = CurrentPositionStep(align, width, *font);
+        dc->attributes.currentPosition.x += step.x;
+        dc->attributes.currentPosition.y += step.y;
+    }
+    return drawn;
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
+    if (count < 0)
+        return platform::Fail(ERROR_INVALID_PARAMETER);
+    return ExtTextOutW(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}

@@ -1,0 +1,230 @@
+#include "gdi_engine/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "gdi_engine/escapement.h"
+#include "gdi_engine/font_faces.h"
+
+namespace platform::gdi {
+namespace {
+
+// FreeType's library object; opening and closing faces on it must not overlap.
+struct FreeTypeLibrary {
+    FreeTypeLibrary() { FT_Init_FreeType(&handle); }
+    ~FreeTypeLibrary() { FT_Done_FreeType(handle); }
+    std::mutex mutex;
+    FT_Library handle = nullptr;
+};
+
+FreeTypeLibrary& Library() {
+    static FreeTypeLibrary library;
+    return library;
+}
+
+FT_Face OpenFace(const std::string& file) {
+    FreeTypeLibrary& library = Library();
+    std::lock_guard lock(library.mutex);
+    FT_Face face = nullptr;
+    if (!library.handle || FT_New_Face(library.handle, file.c_str(), 0, &face))
+        return nullptr;
+    return face;
+}
+
+void CloseFace(FT_Face face) {
+    FreeTypeLibrary& library = Library();
+    std::lock_guard lock(library.mutex);
+    FT_Done_Face(face);
+}
+
+ULONG NextUniqueness() {
+    static std::atomic<ULONG> next{1};
+    return next++;
+}
+
+struct DesignMeasures {
+    double ascent;  // font units
+    double descent;
+    double averageWidth;
+};
+
+DesignMeasures DesignMetrics(FT_Face face) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+        return {double(os2->usWinAscent), double(os2->usWinDescent),
+                os2->xAvgCharWidth > 0 ? double(os2->xAvgCharWidth) : face->units_per_EM / 2.0};
+    }
+    return {double(face->ascender), double(-face->descender), face->units_per_EM / 2.0};
+}
+
+double VerticalDpi(SIZE resolution) {
+    return resolution.cy > 0 ? resolution.cy : 96;
+}
+
+struct EmSize {
+    double x;  // pixels
+    double y;
+};
+
+EmSize EmSizeFor(FT_Face face, const LOGFONTW& request, SIZE resolution) {
+    const DesignMeasures design = DesignMetrics(face);
+    const double unitsPerEm = face->units_per_EM;
+    double y = 12.0 * VerticalDpi(resolution) / 72;
+    if (request.lfHeight < 0)
+        y = -double(request.lfHeight);
+    if (request.lfHeight > 0)
+        y = request.lfHeight * unitsPerEm / (design.ascent + design.descent);
+    const double x =
+        request.lfWidth ? std::abs(request.lfWidth) * unitsPerEm / design.averageWidth : y;
+    return {std::max(x, 1.0), std::max(y, 1.0)};
+}
+
+bool IsRenderable(EmSize em) {
+    constexpr double kLargestEm = 4096;
+    return em.x <= kLargestEm && em.y <= kLargestEm;
+}
+
+LONG Round(double value) {
+    return static_cast<LONG>(std::lround(value));
+}
+
+FontMetrics MetricsFor(FT_Face face, const LOGFONTW& request, EmSize em) {
+    const DesignMeasures design = DesignMetrics(face);
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const double x = em.x / face->units_per_EM, y = em.y / face->units_per_EM;
+    FontMetrics m{};
+    m.ascent = Round(design.ascent * y);
+    m.descent = Round(design.descent * y);
+    m.height = m.ascent + m.descent;
+    m.internalLeading = m.height - Round(em.y);
+    if (hhea) {
+        const double hheaHeight = hhea->Ascender - hhea->Descender;
+        const double gap = hhea->Line_Gap - (design.ascent + design.descent - hheaHeight);
+        m.externalLeading = std::max<LONG>(0, Round(gap * y));
+    }
+    m.averageCharWidth = Round(design.averageWidth * x);
+    m.maxCharWidth = Round(face->max_advance_width * x);
+    m.weight =
+        os2 ? os2->usWeightClass : (face->style_flags & FT_STYLE_FLAG_BOLD ? FW_BOLD : FW_NORMAL);
+    m.italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+    m.underline = request.lfUnderline;
+    m.strikeOut = request.lfStrikeOut;
+    m.fixedPitch = FT_IS_FIXED_WIDTH(face);
+    m.underlineThickness = std::max<LONG>(1, Round(face->underline_thickness * y));
+    m.underlinePosition = Round(-face->underline_position * y) - m.underlineThickness / 2;
+    const double strikeoutSize = os2 ? os2->yStrikeoutSize : face->underline_thickness;
+    m.strikeoutThickness = std::max<LONG>(1, Round(strikeoutSize * y));
+    m.strikeoutPosition = Round((os2 ? os2->yStrikeoutPosition : design.ascent / 3) * y);
+    return m;
+}
+
+// FreeType turns the outlines with y growing upwards.
+FT_Matrix RotationOf(LONG escapement) {
+    const Turn turn = TurnOf(escapement);
+    const auto fixed = [](double v) { return static_cast<FT_Fixed>(std::lround(v * 65536)); };
+    return {fixed(turn.cosine), fixed(-turn.sine), fixed(turn.sine), fixed(turn.cosine)};
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::Realize(const LOGFONTW& request, SIZE resolution) {
+    FT_Face face = OpenFace(FontFileFor(request));
+    if (!face)
+        return nullptr;
+    const EmSize em = EmSizeFor(face, request, resolution);
+    if (!IsRenderable(em)) {
+        CloseFace(face);
+        return nullptr;
+    }
+    FT_Set_Char_Size(face, std::lround(em.x * 64), std::lround(em.y * 64), 72, 72);
+    if (NormalTenths(request.lfEscapement)) {
+        FT_Matrix rotation = RotationOf(request.lfEscapement);
+        FT_Set_Transform(face, &rotation, nullptr);
+    }
+    std::unique_ptr<Font> font(new Font(face, request.lfEscapement));
+    font->metrics_ = MetricsFor(face, request, em);
+    font->cxMax = static_cast<ULONG>(font->metrics_.maxCharWidth);
+    font->sizLogResPpi = resolution;
+    font->ulStyleSize = static_cast<ULONG>(std::lround(em.y * 72 / VerticalDpi(resolution)));
+    return font;
+}
+
+Font::Font(FT_FaceRec_* face, LONG escapement) : FONTOBJ{}, face_(face), escapement_(escapement) {
+    iUniq = NextUniqueness();
+    flFontType = FO_TYPE_TRUETYPE;
+    iTTUniq = reinterpret_cast<ULONG_PTR>(face);
+}
+
+Font::~Font() {
+    CloseFace(face_);
+}
+
+HGLYPH Font::GlyphOf(char32_t character) {
+    std::lock_guard lock(mutex_);
+    return FT_Get_Char_Index(face_, character);
+}
+
+const GLYPHDATA* Font::Glyph(HGLYPH glyph) {
+    std::lock_guard lock(mutex_);
+    auto [entry, added] = glyphs_.try_emplace(glyph);
+    if (added && !Render(glyph, entry->second)) {
+        glyphs_.erase(entry);
+        return nullptr;
+    }
+    return &entry->second.data;
+}
+
+bool Font::Render(HGLYPH glyph, RenderedGlyph& rendered) {
+    if (FT_Load_Glyph(face_, glyph, FT_LOAD_TARGET_MONO) ||
+        FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO)) {
+        return false;
+    }
+    const FT_GlyphSlot slot = face_->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows)
+        return false;
+    const LONG width = bitmap.width, rows = bitmap.rows, rowBytes = (width + 7) / 8;
+    const size_t bytes = offsetof(GLYPHBITS, aj) + static_cast<size_t>(rowBytes) * rows;
+    rendered.storage.assign((std::max(bytes, sizeof(GLYPHBITS)) + 3) / 4, 0);
+    auto* bits = reinterpret_cast<GLYPHBITS*>(rendered.storage.data());
+    bits->ptlOrigin = {slot->bitmap_left, -slot->bitmap_top};
+    bits->sizlBitmap = {width, rows};
+    for (LONG row = 0; row < rows; ++row) {
+        const LONG from = bitmap.pitch >= 0 ? row : rows - 1 - row;
+        std::copy_n(bitmap.buffer + static_cast<ptrdiff_t>(from) * std::abs(bitmap.pitch), rowBytes,
+                    bits->aj + static_cast<size_t>(row) * rowBytes);
+    }
+    const FT_Glyph_Metrics& metrics = slot->metrics;
+    GLYPHDATA& data = rendered.data;
+    data.gdf.pgb = bits;
+    data.hg = glyph;
+    data.fxD = static_cast<FIX>(metrics.horiAdvance / 4);
+    data.fxA = static_cast<FIX>(metrics.horiBearingX / 4);
+    data.fxAB = static_cast<FIX>((metrics.horiBearingX + metrics.width) / 4);
+    data.fxInkTop = static_cast<FIX>(metrics.horiBearingY / 4);
+    data.fxInkBottom = static_cast<FIX>((metrics.horiBearingY - metrics.height) / 4);
+    data.rclInk = {bits->ptlOrigin.x, bits->ptlOrigin.y, bits->ptlOrigin.x + width,
+                   bits->ptlOrigin.y + rows};
+    data.ptqD = {static_cast<LONGLONG>(slot->advance.x) << 26,
+                 -(static_cast<LONGLONG>(slot->advance.y) << 26)};
+    return true;
+}
+
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+ULONG APIENTRY FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg,
+                                  PVOID* ppvGlyph) {
+    if (!pfo || !phg || !ppvGlyph || iMode != FO_GLYPHBITS || cGlyph == 0)
+        return 0;
+    const GLYPHDATA* data = static_cast<Font*>(pfo)->Glyph(*phg);
+    *ppvGlyph = const_cast<GLYPHDATA*>(data);
+    return data ? 1 : 0;
+}

@@ -1,0 +1,125 @@
+#include "gdi_engine/palette.h"
+
+#include <bit>
+#include <limits>
+
+namespace platform::gdi {
+namespace {
+
+BYTE Red(COLORREF color) {
+    return color & 0xFF;
+}
+BYTE Green(COLORREF color) {
+    return (color >> 8) & 0xFF;
+}
+BYTE Blue(COLORREF color) {
+    return (color >> 16) & 0xFF;
+}
+
+COLORREF MakeColor(ULONG red, ULONG green, ULONG blue) {
+    return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
+}
+
+ULONG FieldToByte(ULONG value, ULONG mask) {
+    if (mask == 0)
+        return 0;
+    const int width = std::popcount(mask);
+    const ULONG field = (value & mask) >> std::countr_zero(mask);
+    if (width >= 8)
+        return field >> (width - 8);
+    const ULONG maximum = (1u << width) - 1;
+    return (field * 255 + maximum / 2) / maximum;
+}
+
+ULONG ByteToField(ULONG byte, ULONG mask) {
+    if (mask == 0)
+        return 0;
+    const int width = std::popcount(mask);
+    const ULONG maximum = width >= 32 ? 0xFFFFFFFF : (1u << width) - 1;
+    const ULONG field = width >= 8 ? byte << (width - 8) : (byte * maximum + 127) / 255;
+    return (field & maximum) << std::countr_zero(mask);
+}
+
+ULONG NearestEntry(const std::vector<ULONG>& colors, COLORREF color) {
+    ULONG best = 0;
+    LONG bestDistance = std::numeric_limits<LONG>::max();
+    for (ULONG i = 0; i < colors.size(); ++i) {
+        const LONG dr = Red(colors[i]) - Red(color);
+        const LONG dg = Green(colors[i]) - Green(color);
+        const LONG db = Blue(colors[i]) - Blue(color);
+        const LONG distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Palette Palette::Indexed(std::vector<ULONG> colors) {
+    Palette palette(PAL_INDEXED);
+    for (ULONG& color : colors)
+        color &= 0xFFFFFF;
+    palette.colors_ = std::move(colors);
+    return palette;
+}
+
+Palette Palette::Rgb() {
+    return Palette(PAL_RGB);
+}
+
+Palette Palette::Bgr() {
+    return Palette(PAL_BGR);
+}
+
+Palette Palette::Bitfields(ULONG redMask, ULONG greenMask, ULONG blueMask) {
+    Palette palette(PAL_BITFIELDS);
+    palette.redMask_ = redMask;
+    palette.greenMask_ = greenMask;
+    palette.blueMask_ = blueMask;
+    return palette;
+}
+
+COLORREF Palette::ColorOf(ULONG value) const {
+    switch (mode_) {
+        case PAL_INDEXED:
+            return value < colors_.size() ? colors_[value] : 0;
+        case PAL_RGB:
+            return value & 0xFFFFFF;
+        case PAL_BGR:
+            return MakeColor(value >> 16, value >> 8, value);
+        default:
+            return MakeColor(FieldToByte(value, redMask_), FieldToByte(value, greenMask_),
+                             FieldToByte(value, blueMask_));
+    }
+}
+
+ULONG Palette::ValueOf(COLORREF color) const {
+    switch (mode_) {
+        case PAL_INDEXED:
+            return NearestEntry(colors_, color);
+        case PAL_RGB:
+            return color & 0xFFFFFF;
+        case PAL_BGR:
+            return static_cast<ULONG>(Red(color)) << 16 | Green(color) << 8 | Blue(color);
+        default:
+            return ByteToField(Red(color), redMask_) | ByteToField(Green(color), greenMask_) |
+                   ByteToField(Blue(color), blueMask_);
+    }
+}
+
+std::optional<Palette> DefaultPaletteOf(ULONG format) {
+    switch (format) {
+        case BMF_16BPP:
+            return Palette::Bitfields(0xF800, 0x07E0, 0x001F);
+        case BMF_24BPP:
+        case BMF_32BPP:
+            return Palette::Bgr();
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace platform::gdi

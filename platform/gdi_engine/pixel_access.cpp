@@ -1,0 +1,103 @@
+#include "gdi_engine/pixel_access.h"
+
+namespace platform::gdi {
+namespace {
+
+const BYTE* ScanLine(const SURFOBJ& surface, LONG y) {
+    return static_cast<const BYTE*>(surface.pvScan0) + static_cast<ptrdiff_t>(y) * surface.lDelta;
+}
+
+BYTE* ScanLine(SURFOBJ& surface, LONG y) {
+    return static_cast<BYTE*>(surface.pvScan0) + static_cast<ptrdiff_t>(y) * surface.lDelta;
+}
+
+ULONG ReadSubBytePixel(const BYTE* line, LONG x, ULONG bits) {
+    const ULONG perByte = 8 / bits;
+    const ULONG shift = 8 - bits * (x % perByte + 1);
+    return (line[x / perByte] >> shift) & ((1u << bits) - 1);
+}
+
+void WriteSubBytePixel(BYTE* line, LONG x, ULONG bits, ULONG value) {
+    const ULONG perByte = 8 / bits;
+    const ULONG shift = 8 - bits * (x % perByte + 1);
+    const ULONG mask = ((1u << bits) - 1) << shift;
+    BYTE& target = line[x / perByte];
+    target = static_cast<BYTE>((target & ~mask) | ((value << shift) & mask));
+}
+
+}  // namespace
+
+ULONG BitsPerPixel(ULONG format) {
+    switch (format) {
+        case BMF_1BPP:
+            return 1;
+        case BMF_4BPP:
+            return 4;
+        case BMF_8BPP:
+            return 8;
+        case BMF_16BPP:
+            return 16;
+        case BMF_24BPP:
+            return 24;
+        case BMF_32BPP:
+            return 32;
+        default:
+            return 0;
+    }
+}
+
+ULONG PixelValueMask(ULONG format) {
+    const ULONG bits = BitsPerPixel(format);
+    return bits >= 32 ? 0xFFFFFFFF : (1u << bits) - 1;
+}
+
+LONG AlignedScanBytes(ULONG format, LONG width) {
+    const int64_t bits = static_cast<int64_t>(width) * BitsPerPixel(format);
+    return static_cast<LONG>((bits + 31) / 32 * 4);
+}
+
+bool IsDrawable(const SURFOBJ* surface) {
+    return surface && surface->pvScan0 && BitsPerPixel(surface->iBitmapFormat) != 0;
+}
+
+void ReadPixels(const SURFOBJ& surface, LONG x, LONG y, LONG count, ULONG* values) {
+    const BYTE* line = ScanLine(surface, y);
+    const ULONG bits = BitsPerPixel(surface.iBitmapFormat);
+    if (bits < 8) {
+        for (LONG i = 0; i < count; ++i)
+            values[i] = ReadSubBytePixel(line, x + i, bits);
+        return;
+    }
+    const ULONG bytes = bits / 8;
+    const BYTE* pixel = line + static_cast<size_t>(x) * bytes;
+    for (LONG i = 0; i < count; ++i, pixel += bytes) {
+        ULONG value = 0;
+        for (ULONG b = 0; b < bytes; ++b)
+            value |= static_cast<ULONG>(pixel[b]) << (8 * b);
+        values[i] = value;
+    }
+}
+
+void WritePixels(SURFOBJ& surface, LONG x, LONG y, LONG count, const ULONG* values) {
+    BYTE* line = ScanLine(surface, y);
+    const ULONG bits = BitsPerPixel(surface.iBitmapFormat);
+    if (bits < 8) {
+        for (LONG i = 0; i < count; ++i)
+            WriteSubBytePixel(line, x + i, bits, values[i]);
+        return;
+    }
+    const ULONG bytes = bits / 8;
+    BYTE* pixel = line + static_cast<size_t>(x) * bytes;
+    for (LONG i = 0; i < count; ++i, pixel += bytes) {
+        for (ULONG b = 0; b < bytes; ++b)
+            pixel[b] = static_cast<BYTE>(values[i] >> (8 * b));
+    }
+}
+
+ULONG ReadPixel(const SURFOBJ& surface, LONG x, LONG y) {
+    ULONG value = 0;
+    ReadPixels(surface, x, y, 1, &value);
+    return value;
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,32 @@
+// Rectangle arithmetic on the engine's exclusive rectangles (right and bottom are outside).
+#pragma once
+
+#include <algorithm>
+
+#include <winddi.h>
+
+namespace platform::gdi {
+
+inline bool IsEmpty(const RECTL& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
+
+inline RECTL Intersect(const RECTL& a, const RECTL& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+inline RECTL Ordered(const RECTL& r) {
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+            std::max(r.top, r.bottom)};
+}
+
+inline RECTL Offset(const RECTL& r, LONG dx, LONG dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+inline RECTL SurfaceRect(const SURFOBJ& surface) {
+    return {0, 0, surface.sizlBitmap.cx, surface.sizlBitmap.cy};
+}
+
+}  // namespace platform::gdi

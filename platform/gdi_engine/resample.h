@@ -1,0 +1,42 @@
+// Resampling a source rectangle onto a destination rectangle of another size for the
+// stretching blits: which source pixels each destination pixel stands for, and how they
+// combine in each stretching mode.
+#pragma once
+
+#include <vector>
+
+#include <winddi.h>
+
+namespace platform::gdi {
+
+// The source pixels [first, last) behind one destination pixel along one axis.
+struct Footprint {
+    LONG first;
+    LONG last;
+};
+
+// One axis of a stretch: the edges as the caller gave them, so that a reversed pair on one
+// side only mirrors the image.
+struct StretchAxis {
+    LONG destinationFrom;
+    LONG destinationTo;
+    LONG sourceFrom;
+    LONG sourceTo;
+};
+
+// Footprints of the destination pixels [visibleFrom, visibleTo): when shrinking, all the
+// source pixels a destination pixel covers; when enlarging, the source pixel under its
+// centre. Footprints stay inside [0, sourceSize).
+std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LONG visibleTo,
+                                  LONG sourceSize);
+
+// Fills `out` (in the destination's format) with the resampled source: out's pixel (x, y)
+// stands for the footprints xs[x] and ys[y]. The mode is BLACKONWHITE (the footprint's source
+// values ANDed), WHITEONBLACK (ORed), HALFTONE (colours averaged and adjusted) or
+// COLORONCOLOR (the footprint's middle pixel); values are translated through xlate. HALFTONE needs
+// to know colours: from the engine's XLATEOBJ, or for 16, 24 and 32 bpp without one from the
+// format; without that it resamples as COLORONCOLOR.
+void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJUSTMENT* adjustment,
+              const std::vector<Footprint>& xs, const std::vector<Footprint>& ys, SURFOBJ& out);
+
+}  // namespace platform::gdi

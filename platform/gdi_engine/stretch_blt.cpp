@@ -1,0 +1,88 @@
+// EngStretchBlt and EngStretchBltROP: the source (and mask) is first resampled to the
+// destination's size and format, then combined like a block transfer.
+#include <windows.h>
+
+#include "gdi_engine/clip_region.h"
+#include "gdi_engine/pixel_access.h"
+#include "gdi_engine/raster_op.h"
+#include "gdi_engine/rect_math.h"
+#include "gdi_engine/resample.h"
+#include "gdi_engine/surface.h"
+
+namespace platform::gdi {
+namespace {
+
+struct Stretch {
+    StretchAxis x;
+    StretchAxis y;
+};
+
+std::unique_ptr<Surface> Resampled(const SURFOBJ& source, const Stretch& stretch,
+                                   const RECTL& visible, ULONG format, XLATEOBJ* xlate, ULONG mode,
+                                   const COLORADJUSTMENT* adjustment) {
+    auto out = NewBitmap({visible.right - visible.left, visible.bottom - visible.top}, format);
+    if (!out)
+        return nullptr;
+    const auto xs = Footprints(stretch.x, visible.left, visible.right, source.sizlBitmap.cx);
+    const auto ys = Footprints(stretch.y, visible.top, visible.bottom, source.sizlBitmap.cy);
+    Resample(source, xlate, mode, adjustment, xs, ys, out->object);
+    return out;
+}
+
+// The mask lines up with the source rectangle, its top left pixel at maskAt.
+Stretch MaskStretch(const Stretch& source, POINTL maskAt) {
+    const LONG dx = maskAt.x - std::min(source.x.sourceFrom, source.x.sourceTo);
+    const LONG dy = maskAt.y - std::min(source.y.sourceFrom, source.y.sourceTo);
+    Stretch mask = source;
+    mask.x.sourceFrom += dx;
+    mask.x.sourceTo += dx;
+    mask.y.sourceFrom += dy;
+    mask.y.sourceTo += dy;
+    return mask;
+}
+
+}  // namespace
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
+                               XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL*, RECTL* prclDest,
+                               RECTL* prclSrc, POINTL* pptlMask, ULONG iMode, BRUSHOBJ* pbo,
+                               DWORD rop4) {
+    if (!IsDrawable(psoDest) || !IsDrawable(psoSrc) || !prclDest || !prclSrc)
+        return FALSE;
+    if (psoMask && !IsDrawable(psoMask))
+        return FALSE;
+    if (IsEmpty(Ordered(*prclSrc)))
+        return FALSE;
+    const RECTL destination = Ordered(*prclDest);
+    const RECTL visible = ClipBounds(pco, Intersect(destination, SurfaceRect(*psoDest)));
+    if (IsEmpty(visible))
+        return TRUE;
+    const Stretch stretch{{prclDest->left, prclDest->right, prclSrc->left, prclSrc->right},
+                          {prclDest->top, prclDest->bottom, prclSrc->top, prclSrc->bottom}};
+    const auto source =
+        Resampled(*psoSrc, stretch, visible, psoDest->iBitmapFormat, pxlo, iMode, pca);
+    std::unique_ptr<Surface> mask;
+    if (psoMask) {
+        const Stretch maskStretch = MaskStretch(stretch, pptlMask ? *pptlMask : POINTL{0, 0});
+        mask = Resampled(*psoMask, maskStretch, visible, BMF_1BPP, nullptr, COLORONCOLOR, nullptr);
+    }
+    RasterInputs inputs;
+    inputs.source = &source->object;
+    inputs.sourceOffset = {-visible.left, -visible.top};
+    inputs.mask = mask ? &mask->object : nullptr;
+    inputs.maskOffset = inputs.sourceOffset;
+    inputs.brush = pbo;
+    return ApplyRaster(*psoDest, visible, pco, SplitRop4(rop4), inputs) ? TRUE : FALSE;
+}
+
+BOOL APIENTRY EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
+                            XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg,
+                            RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask, ULONG iMode) {
+    constexpr DWORD kSourceCopy = 0xCCCC;
+    constexpr DWORD kSourceWhereMasked = 0xAACC;
+    return EngStretchBltROP(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,
+                            pptlMask, iMode, nullptr, psoMask ? kSourceWhereMasked : kSourceCopy);
+}

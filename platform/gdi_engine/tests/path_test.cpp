@@ -1,0 +1,294 @@
+#include "gdi_engine/path.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "gdi_engine/clip_region.h"
+#include "gdi_engine/xform.h"
+#include "test_bitmaps.h"
+
+using namespace platform::gdi;
+using gdi_test::Bitmap;
+using gdi_test::Pixel;
+
+namespace {
+
+constexpr MIX kCopyPen = R2_COPYPEN | R2_COPYPEN << 8;
+
+POINTFIX Fix(double x, double y) {
+    return {static_cast<FIX>(std::lround(x * 16)), static_cast<FIX>(std::lround(y * 16))};
+}
+
+BRUSHOBJ SolidBrush(ULONG value) {
+    BRUSHOBJ brush{};
+    brush.iSolidColor = value;
+    return brush;
+}
+
+std::set<std::pair<LONG, LONG>> PixelsDifferentFrom(const SURFOBJ& surface, ULONG background) {
+    std::set<std::pair<LONG, LONG>> pixels;
+    for (LONG y = 0; y < surface.sizlBitmap.cy; ++y) {
+        for (LONG x = 0; x < surface.sizlBitmap.cx; ++x) {
+            if (Pixel(surface, x, y) != background)
+                pixels.insert({x, y});
+        }
+    }
+    return pixels;
+}
+
+// A five-pointed star drawn in one stroke: its inner pentagon is wound twice.
+Path Star(double centreX, double centreY, double radius) {
+    Path star;
+    for (int i = 0; i < 5; ++i) {
+        const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
+        const POINTFIX p =
+            Fix(centreX + radius * std::cos(angle), centreY + radius * std::sin(angle));
+        i == 0 ? star.MoveTo(p) : star.LineTo(p);
+    }
+    star.CloseFigure();
+    return star;
+}
+
+TEST(Paths, EnumerationGivesRunsOfOneKindPerFigure) {
+    Path path;
+    path.MoveTo(Fix(1, 1));
+    path.LineTo(Fix(5, 1));
+    path.LineTo(Fix(5, 5));
+    path.BezierTo(Fix(6, 6), Fix(7, 6), Fix(8, 5));
+    path.CloseFigure();
+    path.LineTo(Fix(0.5, 9));
+    EXPECT_EQ(path.cCurves, 4u);
+    EXPECT_EQ(path.fl, static_cast<FLONG>(PO_BEZIERS));
+    struct Expected {
+        FLONG flags;
+        ULONG count;
+    };
+    const Expected expected[] = {
+        {PD_BEGINSUBPATH | PD_RESETSTYLE, 3},
+        {PD_BEZIERS | PD_ENDSUBPATH | PD_CLOSEFIGURE, 3},
+        {PD_BEGINSUBPATH | PD_RESETSTYLE | PD_ENDSUBPATH, 2},
+    };
+    PATHOBJ_vEnumStart(&path);
+    PATHDATA data;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(PATHOBJ_bEnum(&path, &data), i + 1 < std::size(expected));
+        EXPECT_EQ(data.flags, expected[i].flags) << i;
+        EXPECT_EQ(data.count, expected[i].count) << i;
+    }
+    EXPECT_EQ(data.pptfx[0].x, 16);  // the closed figure's start begins the next figure
+    RECTFX bounds;
+    PATHOBJ_vGetBounds(&path, &bounds);
+    EXPECT_EQ(bounds.xRight, 8 * 16);
+    EXPECT_EQ(bounds.yBottom, 9 * 16);
+}
+
+TEST(Paths, FillRuleDecidesTheStarsCentre) {
+    struct Case {
+        FLONG mode;
+        bool centreFilled;
+    };
+    for (const Case c : {Case{FP_ALTERNATEMODE, false}, Case{FP_WINDINGMODE, true}}) {
+        SCOPED_TRACE(c.mode);
+        auto target = Bitmap(64, 64, BMF_8BPP);
+        Path star = Star(32, 32, 30);
+        BRUSHOBJ brush = SolidBrush(5);
+        ASSERT_TRUE(
+            EngFillPath(&target->object, &star, nullptr, &brush, nullptr, kCopyPen, c.mode));
+        EXPECT_EQ(Pixel(target->object, 32, 32), c.centreFilled ? 5u : 0u);
+        EXPECT_EQ(Pixel(target->object, 32, 5), 5u);   // the top point
+        EXPECT_EQ(Pixel(target->object, 32, 60), 0u);  // between the lower points
+        EXPECT_EQ(Pixel(target->object, 2, 2), 0u);
+    }
+}
+
+TEST(Paths, FilledRectangleTakesPixelsWithCentresOnTopAndLeftEdges) {
+    auto target = Bitmap(16, 16, BMF_1BPP);
+    Path box;
+    box.MoveTo(Fix(2, 3));
+    box.LineTo(Fix(10, 3));
+    box.LineTo(Fix(10, 7));
+    box.LineTo(Fix(2, 7));
+    BRUSHOBJ brush = SolidBrush(1);
+    ASSERT_TRUE(
+        EngFillPath(&target->object, &box, nullptr, &brush, nullptr, kCopyPen, FP_ALTERNATEMODE));
+    std::set<std::pair<LONG, LONG>> expected;
+    for (LONG y = 3; y < 7; ++y) {
+        for (LONG x = 2; x < 10; ++x)
+            expected.insert({x, y});
+    }
+    EXPECT_EQ(PixelsDifferentFrom(target->object, 0), expected);
+}
+
+TEST(Paths, MixCombinesBrushAndDestination) {
+    struct Case {
+        ULONG rop2;
+        ULONG expected;  // brush 0b1100 over destination 0b1010
+    };
+    const Case cases[] = {{R2_COPYPEN, 0xC},  {R2_XORPEN, 0x6}, {R2_MASKPEN, 0x8},
+                          {R2_MERGEPEN, 0xE}, {R2_NOT, 0x5},    {R2_NOP, 0xA},
+                          {R2_BLACK, 0x0},    {R2_WHITE, 0xF},  {R2_MASKPENNOT, 0x4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rop2);
+        auto target = Bitmap(8, 8, BMF_4BPP);
+        gdi_test::Fill(target->object, 0xA);
+        Path box;
+        box.MoveTo(Fix(2, 2));
+        box.LineTo(Fix(6, 2));
+        box.LineTo(Fix(6, 6));
+        box.LineTo(Fix(2, 6));
+        BRUSHOBJ brush = SolidBrush(0xC);
+        ASSERT_TRUE(EngFillPath(&target->object, &box, nullptr, &brush, nullptr,
+                                c.rop2 | R2_NOP << 8, FP_ALTERNATEMODE));
+        EXPECT_EQ(Pixel(target->object, 3, 3), c.expected);
+        EXPECT_EQ(Pixel(target->object, 1, 1), 0xAu);
+    }
+}
+
+TEST(Paths, CosmeticFiguresLightEveryOutlinePixelOnce) {
+    auto target = Bitmap(16, 16, BMF_8BPP);
+    Path outline;
+    outline.MoveTo(Fix(2, 2));
+    outline.LineTo(Fix(9, 2));
+    outline.LineTo(Fix(9, 6));
+    outline.LineTo(Fix(2, 6));
+    outline.CloseFigure();
+    outline.MoveTo(Fix(1, 10));
+    outline.LineTo(Fix(7, 13));
+    BRUSHOBJ brush = SolidBrush(0xFF);
+    LINEATTRS cosmetic{};
+    cosmetic.elWidth.l = 1;
+    ASSERT_TRUE(EngStrokePath(&target->object, &outline, nullptr, nullptr, &brush, nullptr,
+                              &cosmetic, R2_XORPEN | R2_XORPEN << 8));
+    std::set<std::pair<LONG, LONG>> expected;
+    for (LONG x = 2; x <= 9; ++x)
+        expected.insert({x, 2}), expected.insert({x, 6});
+    for (LONG y = 3; y <= 5; ++y)
+        expected.insert({2, y}), expected.insert({9, y});
+    const std::pair<LONG, LONG> diagonal[] = {{1, 10}, {2, 11}, {3, 11}, {4, 12}, {5, 12}, {6, 13}};
+    expected.insert(std::begin(diagonal), std::end(diagonal));
+    EXPECT_EQ(PixelsDifferentFrom(target->object, 0), expected);
+    for (const auto& [x, y] : expected)
+        EXPECT_EQ(Pixel(target->object, x, y), 0xFFu);
+}
+
+TEST(Paths, CosmeticStylesCountPixels) {
+    struct Case {
+        FLONG flags;
+        std::vector<LONG> style;
+        std::string lit;  // pixels 0 to 11 of the line
+    };
+    const Case cases[] = {
+        {0, {3, 2}, "###..###..##"},
+        {LA_STARTGAP, {3, 2}, "..###..###.."},
+        {LA_ALTERNATE, {}, "#.#.#.#.#.#."},
+        {0, {}, "############"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lit);
+        auto target = Bitmap(14, 3, BMF_1BPP);
+        std::vector<FLOAT_LONG> style(c.style.size());
+        for (size_t i = 0; i < style.size(); ++i)
+            style[i].l = c.style[i];
+        LINEATTRS line{};
+        line.fl = c.flags;
+        line.cstyle = static_cast<ULONG>(style.size());
+        line.pstyle = style.empty() ? nullptr : style.data();
+        Path path;
+        path.MoveTo(Fix(0, 1));
+        path.LineTo(Fix(12, 1));
+        BRUSHOBJ brush = SolidBrush(1);
+        ASSERT_TRUE(EngStrokePath(&target->object, &path, nullptr, nullptr, &brush, nullptr, &line,
+                                  kCopyPen));
+        std::string lit;
+        for (LONG x = 0; x < 12; ++x)
+            lit += Pixel(target->object, x, 1) ? '#' : '.';
+        EXPECT_EQ(lit, c.lit);
+        EXPECT_EQ(Pixel(target->object, 12, 1), 0u);
+    }
+}
+
+TEST(Paths, LineToExcludesItsLastPixelAndHonoursTheClip) {
+    auto target = Bitmap(12, 4, BMF_24BPP);
+    BRUSHOBJ brush = SolidBrush(0x123456);
+    const RECTL visible[] = {{0, 0, 3, 4}, {5, 0, 12, 4}};
+    ClipRegion clip(visible);
+    ASSERT_TRUE(EngLineTo(&target->object, &clip, &brush, 1, 1, 9, 1, nullptr, kCopyPen));
+    std::set<std::pair<LONG, LONG>> expected = {{1, 1}, {2, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}};
+    EXPECT_EQ(PixelsDifferentFrom(target->object, 0), expected);
+}
+
+// Everything a card may hold: a wide dashed curve with a miter join, a styled cosmetic line
+// and a filled star, drawn through a clip with holes.
+std::set<std::pair<LONG, LONG>> DrawnPixels(ULONG format, ULONG background, ULONG colour) {
+    auto target = Bitmap(120, 90, format);
+    gdi_test::Fill(target->object, background);
+    const RECTL visible[] = {{0, 0, 120, 40}, {0, 40, 50, 90}, {60, 45, 120, 90}};
+    ClipRegion clip(visible);
+    BRUSHOBJ brush = SolidBrush(colour);
+    Path curve;
+    curve.MoveTo(Fix(10.3, 80.7));
+    curve.BezierTo(Fix(30, 5), Fix(70.25, 5), Fix(110, 70));
+    curve.LineTo(Fix(60, 85.5));
+    FLOAT_LONG dashes[] = {{12.0f}, {5.0f}};
+    LINEATTRS wide{};
+    wide.fl = LA_GEOMETRIC;
+    wide.iJoin = JOIN_MITER;
+    wide.iEndCap = ENDCAP_SQUARE;
+    wide.elWidth.e = 4.0f;
+    wide.eMiterLimit = 10.0f;
+    wide.cstyle = 2;
+    wide.pstyle = dashes;
+    const Xform pen({1.0f, 0.0f, 0.3f, 1.5f, 0, 0});
+    EXPECT_TRUE(EngStrokePath(&target->object, &curve, &clip, const_cast<Xform*>(&pen), &brush,
+                              nullptr, &wide, kCopyPen));
+    FLOAT_LONG dots[1];
+    dots[0].l = 3;
+    LINEATTRS styled{};
+    styled.cstyle = 1;
+    styled.pstyle = dots;
+    Path zigzag;
+    zigzag.MoveTo(Fix(5, 5));
+    zigzag.LineTo(Fix(100, 30));
+    zigzag.LineTo(Fix(20, 60));
+    EXPECT_TRUE(EngStrokePath(&target->object, &zigzag, &clip, nullptr, &brush, nullptr, &styled,
+                              kCopyPen));
+    Path star = Star(85, 65, 20);
+    EXPECT_TRUE(
+        EngFillPath(&target->object, &star, &clip, &brush, nullptr, kCopyPen, FP_ALTERNATEMODE));
+    return PixelsDifferentFrom(target->object, background);
+}
+
+TEST(Paths, TransformsReportTheirKind) {
+    struct Case {
+        XFORML matrix;
+        ULONG kind;
+    };
+    const Case cases[] = {{{1, 0, 0, 1, 0, 0}, GX_IDENTITY},
+                          {{1, 0, 0, 1, 5, 0}, GX_OFFSET},
+                          {{2, 0, 0, 1, 0, 0}, GX_SCALE},
+                          {{1, 0.5f, 0, 1, 0, 0}, GX_GENERAL}};
+    for (const Case& c : cases) {
+        Xform xform(c.matrix);
+        XFORML copy{};
+        EXPECT_EQ(XFORMOBJ_iGetXform(&xform, &copy), c.kind);
+        EXPECT_EQ(copy.eDx, c.matrix.eDx);
+    }
+}
+
+TEST(Paths, PageAndObjectMapGetTheSamePixels) {
+    const auto page = DrawnPixels(BMF_24BPP, 0xFFFFFF, 0x000000);
+    const auto map = DrawnPixels(BMF_8BPP, 0, 32);
+    EXPECT_GT(page.size(), 1000u);
+    EXPECT_EQ(page, map);
+    for (const auto& [x, y] : page)
+        ASSERT_FALSE(x >= 50 && x < 60 && y >= 40) << x << "," << y;
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "gdi_engine/text_string.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "gdi_engine/escapement.h"
+
+namespace platform::gdi {
+namespace {
+
+struct Character {
+    char32_t code;
+    size_t units;  // UTF-16 units it takes
+};
+
+std::vector<Character> Characters(std::u16string_view text) {
+    std::vector<Character> characters;
+    for (size_t i = 0; i < text.size();) {
+        const char16_t unit = text[i];
+        const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        if (pair) {
+            characters.push_back({0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u), 2});
+        } else {
+            characters.push_back({unit, 1});
+        }
+        i += characters.back().units;
+    }
+    return characters;
+}
+
+// The unit step along the baseline in device space, where y grows downwards.
+struct Direction {
+    double x;
+    double y;
+};
+
+Direction BaselineOf(LONG escapement) {
+    const Turn turn = TurnOf(escapement);
+    return {turn.cosine, -turn.sine};
+}
+
+FLONG AccelerationOf(LONG escapement, bool defaultPlacement) {
+    FLONG flags = defaultPlacement ? SO_FLAG_DEFAULT_PLACEMENT : 0;
+    switch (NormalTenths(escapement)) {
+        case 0:
+            return flags | SO_HORIZONTAL;
+        case 900:
+            return flags | SO_VERTICAL | SO_REVERSED;
+        case 1800:
+            return flags | SO_HORIZONTAL | SO_REVERSED;
+        case 2700:
+            return flags | SO_VERTICAL;
+        default:
+            return flags;
+    }
+}
+
+POINTL PointAlong(POINTL origin, Direction direction, double pixels) {
+    return {origin.x + static_cast<LONG>(std::lround(direction.x * pixels)),
+            origin.y + static_cast<LONG>(std::lround(direction.y * pixels))};
+}
+
+// The box of the character cells: `length` pixels along the baseline, from the ascent above
+// it to the descent below.
+RECTL CellBox(POINTL origin, Direction along, double length, const FontMetrics& metrics) {
+    const Direction up{along.y, -along.x};
+    double left = origin.x, top = origin.y, right = origin.x, bottom = origin.y;
+    for (const double a : {0.0, length}) {
+        for (const double u : {double(metrics.ascent), -double(metrics.descent)}) {
+            const double x = origin.x + along.x * a + up.x * u;
+            const double y = origin.y + along.y * a + up.y * u;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    return {static_cast<LONG>(std::floor(left + 1e-9)), static_cast<LONG>(std::floor(top + 1e-9)),
+            static_cast<LONG>(std::ceil(right - 1e-9)),
+            static_cast<LONG>(std::ceil(bottom - 1e-9))};
+}
+
+}  // namespace
+
+TextString::TextString(Font& font, std::u16string_view text, POINTL origin,
+                       std::span<const LONG> advances)
+    : STROBJ{}, text_(text) {
+    const Direction along = BaselineOf(font.Escapement());
+    double pen = 0;  // pixels along the baseline
+    size_t unit = 0;
+    for (const Character& character : Characters(text_)) {
+        const HGLYPH glyph = font.GlyphOf(character.code);
+        const GLYPHDATA* data = font.Glyph(glyph);
+        glyphs_.push_back({glyph, data ? const_cast<GLYPHDEF*>(&data->gdf) : nullptr,
+                           PointAlong(origin, along, pen)});
+        if (unit + character.units <= advances.size()) {
+            pen += std::accumulate(advances.begin() + unit,
+                                   advances.begin() + unit + character.units, 0L);
+        } else if (data) {
+            pen += data->fxD / 16.0;
+        }
+        unit += character.units;
+    }
+    cGlyphs = static_cast<ULONG>(glyphs_.size());
+    flAccel = AccelerationOf(font.Escapement(), advances.empty());
+    rclBkGround = CellBox(origin, along, pen, font.Metrics());
+    pgp = glyphs_.data();
+    pwszOrg = text_.data();
+}
+
+bool TextString::Enumerate(ULONG* count, GLYPHPOS** glyphs) {
+    *count = enumerated_ ? 0 : cGlyphs;
+    *glyphs = enumerated_ ? nullptr : pgp;
+    enumerated_ = true;
+    return false;
+}
+
+std::vector<LONG> CharacterAdvances(Font& font, std::u16string_view text) {
+    std::vector<LONG> advances;
+    for (const Character& character : Characters(text)) {
+        const GLYPHDATA* data = font.Glyph(font.GlyphOf(character.code));
+        advances.push_back(data ? static_cast<LONG>(std::lround(data->fxD / 16.0)) : 0);
+        if (character.units == 2)
+            advances.push_back(0);
+    }
+    return advances;
+}
+
+SIZE TextExtent(Font& font, std::u16string_view text) {
+    const std::vector<LONG> advances = CharacterAdvances(font, text);
+    return {std::accumulate(advances.begin(), advances.end(), 0), font.Metrics().height};
+}
+
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+VOID APIENTRY STROBJ_vEnumStart(STROBJ* pstro) {
+    static_cast<TextString*>(pstro)->StartEnumeration();
+}
+
+BOOL APIENTRY STROBJ_bEnum(STROBJ* pstro, ULONG* pc, PGLYPHPOS* ppgpos) {
+    return static_cast<TextString*>(pstro)->Enumerate(pc, ppgpos) ? TRUE : FALSE;
+}

@@ -1,0 +1,22 @@
+#include "gdi_engine/xform.h"
+
+namespace platform::gdi {
+
+XFORML MatrixOf(const XFORMOBJ* xform) {
+    return xform ? static_cast<const Xform*>(xform)->Matrix() : XFORML{1, 0, 0, 1, 0, 0};
+}
+
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+ULONG APIENTRY XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform) {
+    const XFORML m = MatrixOf(pxo);
+    if (pxform)
+        *pxform = m;
+    if (m.eM12 != 0 || m.eM21 != 0)
+        return GX_GENERAL;
+    if (m.eM11 != 1 || m.eM22 != 1)
+        return GX_SCALE;
+    return m.eDx != 0 || m.eDy != 0 ? GX_OFFSET : GX_IDENTITY;
+}

@@ -1,0 +1,25 @@
+// Transforms (XFORMOBJ) from world to device space, as the stroking calls receive them for
+// geometric lines: they shape the pen (width, dashes), not the path, which is already in
+// device coordinates.
+//
+// For the application side: Xform xform(matrix); hand &xform to EngStrokePath.
+#pragma once
+
+#include <winddi.h>
+
+namespace platform::gdi {
+
+class Xform : public XFORMOBJ {
+public:
+    explicit Xform(const XFORML& matrix) : XFORMOBJ{}, matrix_(matrix) {}
+
+    const XFORML& Matrix() const { return matrix_; }
+
+private:
+    XFORML matrix_;
+};
+
+// The matrix of a transform; the identity for none.
+XFORML MatrixOf(const XFORMOBJ* xform);
+
+}  // namespace platform::gdi

@@ -1,0 +1,48 @@
+#include "layer_probes.h"
+
+#include "gdi_engine/device_handles.h"
+#include "gdi_engine/palette.h"
+#include "gdi_engine/pixel_access.h"
+#include "gdi_engine/surface.h"
+#include "resources/module_resources.h"
+
+namespace testing_support {
+
+ULONG ReadPixel(const SURFOBJ& surface, LONG x, LONG y) {
+    return platform::gdi::ReadPixel(surface, x, y);
+}
+
+void WritePixel(SURFOBJ& surface, LONG x, LONG y, ULONG value) {
+    platform::gdi::WritePixels(surface, x, y, 1, &value);
+}
+
+FLONG SurfaceHooks(HSURF surface) {
+    const auto found = platform::gdi::FindSurface(surface);
+    return found ? found->hooks : 0;
+}
+
+ULONG PaletteMode(HPALETTE palette) {
+    const auto found = platform::gdi::FindPalette(palette);
+    return found ? found->Mode() : 0;
+}
+
+EngineDevice::EngineDevice() : handle_(platform::gdi::RegisterDevice(nullptr)) {}
+
+EngineDevice::~EngineDevice() {
+    platform::gdi::UnregisterDevice(handle_);
+}
+
+void EngineDevice::Attach(DHPDEV pdev) {
+    platform::gdi::AttachDevicePdev(handle_, pdev);
+}
+
+std::vector<WORD> ResourceLanguages(HMODULE module) {
+    std::vector<WORD> languages;
+    if (const auto entries = platform::resources::ModuleResources(module)) {
+        for (const auto& entry : *entries)
+            languages.push_back(entry.language);
+    }
+    return languages;
+}
+
+}  // namespace testing_support
