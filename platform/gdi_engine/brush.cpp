@@ -30,12 +30,13 @@ const Brush* AsEngineBrush(const BRUSHOBJ* brush) {
     return registry.brushes.contains(brush) ? static_cast<const Brush*>(brush) : nullptr;
 }
 
-// Rows of the 8 x 8 hatches, the high bit leftmost.
+// Rows of the 8 x 8 hatches, the high bit leftmost: horizontal lines on row 3, vertical ones
+// on column 4, diagonals through the corners.
 std::array<BYTE, kHatchSize> HatchRows(Hatch hatch) {
     std::array<BYTE, kHatchSize> rows{};
     for (int y = 0; y < kHatchSize; ++y) {
-        const BYTE horizontal = y == 0 ? 0xFF : 0;
-        const BYTE vertical = 0x80;
+        const BYTE horizontal = y == 3 ? 0xFF : 0;
+        const BYTE vertical = 0x08;
         const auto forward = static_cast<BYTE>(0x80 >> y);
         const auto backward = static_cast<BYTE>(0x01 << y);
         switch (hatch) {

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -281,7 +282,46 @@ TEST(BitBlt, HatchedBrushLeavesTheBackgroundUnderATransparentMix) {
     const auto hatch = Brush::Hatched(Hatch::Vertical, 1, 2);
     EXPECT_TRUE(EngPaint(&target->object, nullptr, hatch.get(), nullptr, R2_COPYPEN | R2_NOP << 8));
     for (LONG x = 0; x < 16; ++x)
-        EXPECT_EQ(Pixel(target->object, x, 3), x % 8 == 0 ? 1u : 7u);
+        EXPECT_EQ(Pixel(target->object, x, 3), x % 8 == 4 ? 1u : 7u);
+}
+
+TEST(BitBlt, HatchCellsPutTheirLinesOnRowThreeColumnFourAndTheDiagonals) {
+    struct Case {
+        Hatch hatch;
+        const char* rows[8];
+    };
+    const Case cases[] = {
+        {Hatch::Horizontal,
+         {"........", "........", "........", "########", "........", "........", "........",
+          "........"}},
+        {Hatch::Vertical,
+         {"....#...", "....#...", "....#...", "....#...", "....#...", "....#...", "....#...",
+          "....#..."}},
+        {Hatch::Cross,
+         {"....#...", "....#...", "....#...", "########", "....#...", "....#...", "....#...",
+          "....#..."}},
+        {Hatch::ForwardDiagonal,
+         {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.",
+          ".......#"}},
+        {Hatch::BackwardDiagonal,
+         {".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......",
+          "#......."}},
+        {Hatch::DiagonalCross,
+         {"#......#", ".#....#.", "..#..#..", "...##...", "...##...", "..#..#..", ".#....#.",
+          "#......#"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.hatch));
+        auto target = Bitmap(8, 8, BMF_1BPP);
+        const auto hatch = Brush::Hatched(c.hatch, 1, 0);
+        ASSERT_TRUE(EngPaint(&target->object, nullptr, hatch.get(), nullptr, 0x0D0D));
+        for (LONG y = 0; y < 8; ++y) {
+            std::string row;
+            for (LONG x = 0; x < 8; ++x)
+                row += Pixel(target->object, x, y) ? '#' : '.';
+            EXPECT_EQ(row, c.rows[y]) << "row " << y;
+        }
+    }
 }
 
 TEST(Surfaces, BottomUpBitmapsKeepTheirFirstLineLastInMemory) {
