@@ -1,7 +1,9 @@
 // Cosmetic lines: one pixel wide, drawn by our own stepping so that every pixel is certain.
 // A line lights the pixels from its start pixel up to, not including, its end pixel: along
-// the longer axis one pixel per step, the other coordinate rounded (halves away from the
-// start). Points round to the nearest pixel centre (halves down and right).
+// the longer axis one pixel per step, the other coordinate rounded to the nearest pixel. An
+// exact half steps only for x-major lines going up and y-major lines going left. Points round
+// to the nearest pixel centre (halves down and right). Only the pixels inside the mask are
+// stepped, so lines of any length in the LONG range cost what they show.
 #pragma once
 
 #include "gdi_engine/coverage_mask.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "gdi_engine/wide_math.h"
+
 namespace platform::gdi {
 namespace {
 
@@ -94,6 +96,15 @@ RECTFX Path::Bounds() const {
         }
     }
     return bounds.value_or(RECTFX{0, 0, 0, 0});
+}
+
+RECTL Path::PixelReach(LONG margin) const {
+    const RECTFX bounds = Bounds();
+    const auto below = [margin](FIX edge) { return ClampToLong((edge >> 4) - int64_t{margin}); };
+    const auto beyond = [margin](FIX edge) {
+        return ClampToLong(((int64_t{edge} + 15) >> 4) + 1 + margin);
+    };
+    return {below(bounds.xLeft), below(bounds.yTop), beyond(bounds.xRight), beyond(bounds.yBottom)};
 }
 
 bool Path::Enumerate(PATHDATA& data) {

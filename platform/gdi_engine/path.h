@@ -31,6 +31,8 @@ public:
 
     const std::vector<Record>& Records() const { return records_; }
     RECTFX Bounds() const;
+    // The pixels that the points reach, widened by `margin` pixels (clamped to the LONG range).
+    RECTL PixelReach(LONG margin) const;
 
     void StartEnumeration() { next_ = 0; }
     bool Enumerate(PATHDATA& data);

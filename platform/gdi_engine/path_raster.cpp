@@ -1,9 +1,13 @@
 #include "gdi_engine/path_raster.h"
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include <cairo.h>
+
+#include "gdi_engine/dash_pattern.h"
 
 namespace platform::gdi {
 namespace {
@@ -90,20 +94,26 @@ cairo_line_cap_t CapOf(ULONG cap) {
     }
 }
 
+// cairo's dashes start with a dash: a pattern that starts with a gap (LA_STARTGAP) is turned
+// by one length and entered at its last length, the first gap.
 bool SetDashes(cairo_t* cr, const LINEATTRS& line) {
     if (!line.cstyle || !line.pstyle)
         return true;
     std::vector<double> dashes;
-    double total = 0;
     for (ULONG i = 0; i < line.cstyle; ++i) {
         dashes.push_back(line.pstyle[i].e);
         if (dashes.back() < 0)
             return false;
-        total += dashes.back();
     }
+    PairUp(dashes);
+    const double total = std::accumulate(dashes.begin(), dashes.end(), 0.0);
     if (total <= 0)
         return false;
-    const double offset = line.elStyleState.e + ((line.fl & LA_STARTGAP) ? dashes.front() : 0);
+    double offset = line.elStyleState.e;
+    if (line.fl & LA_STARTGAP) {
+        offset += total - dashes.front();
+        std::rotate(dashes.begin(), dashes.begin() + 1, dashes.end());
+    }
     cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), offset);
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include <winddi.h>
 
+#include "gdi_engine/wide_math.h"
+
 namespace platform::gdi {
 
 inline bool IsEmpty(const RECTL& r) {
@@ -21,8 +23,10 @@ inline RECTL Ordered(const RECTL& r) {
             std::max(r.top, r.bottom)};
 }
 
-inline RECTL Offset(const RECTL& r, LONG dx, LONG dy) {
-    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+// Moved by (dx, dy); edges that would leave the LONG range stop at its ends.
+inline RECTL Offset(const RECTL& r, int64_t dx, int64_t dy) {
+    return {ClampToLong(r.left + dx), ClampToLong(r.top + dy), ClampToLong(r.right + dx),
+            ClampToLong(r.bottom + dy)};
 }
 
 inline RECTL SurfaceRect(const SURFOBJ& surface) {

@@ -13,13 +13,6 @@
 namespace platform::gdi {
 namespace {
 
-// The pixels that the path's points reach, widened by `margin` pixels.
-RECTL PathReach(const Path& path, LONG margin) {
-    const RECTFX bounds = path.Bounds();
-    return {(bounds.xLeft >> 4) - margin, (bounds.yTop >> 4) - margin,
-            ((bounds.xRight + 15) >> 4) + 1 + margin, ((bounds.yBottom + 15) >> 4) + 1 + margin};
-}
-
 // How far a geometric pen reaches beyond the path: half its width, stretched by the
 // transform, by a miter or by a square cap.
 LONG PenReach(const LINEATTRS& line, const XFORML& m) {
@@ -42,19 +35,19 @@ std::optional<CoverageMask> StrokeCoverage(const SURFOBJ& surface, const Path& p
                                            const LINEATTRS* line) {
     if (line && (line->fl & LA_GEOMETRIC)) {
         const XFORML transform = MatrixOf(xform);
-        CoverageMask mask = MaskFor(surface, clip, PathReach(path, PenReach(*line, transform)));
+        CoverageMask mask = MaskFor(surface, clip, path.PixelReach(PenReach(*line, transform)));
         if (!CoverStrokedPath(mask, path, *line, transform))
             return std::nullopt;
         return mask;
     }
-    CoverageMask mask = MaskFor(surface, clip, PathReach(path, 1));
+    CoverageMask mask = MaskFor(surface, clip, path.PixelReach(1));
     CoverCosmeticPath(mask, path, line);
     return mask;
 }
 
 CoverageMask FillCoverage(const SURFOBJ& surface, const Path& path, const CLIPOBJ* clip,
                           FLONG options) {
-    CoverageMask mask = MaskFor(surface, clip, PathReach(path, 1));
+    CoverageMask mask = MaskFor(surface, clip, path.PixelReach(1));
     CoverFilledPath(mask, path, options & FP_WINDINGMODE);
     return mask;
 }
@@ -97,8 +90,9 @@ BOOL APIENTRY EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG
                         LONG y2, RECTL*, MIX mix) {
     if (!pso || !pbo)
         return FALSE;
-    const RECTL reach{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1,
-                      std::max(y1, y2) + 1};
+    const RECTL reach{std::min(x1, x2), std::min(y1, y2),
+                      ClampToLong(std::max(x1, x2) + int64_t{1}),
+                      ClampToLong(std::max(y1, y2) + int64_t{1})};
     CoverageMask mask = MaskFor(*pso, pco, reach);
     CoverCosmeticLine(mask, {x1, y1}, {x2, y2});
     return ApplyCoverage(*pso, mask, pco, pbo, nullptr, mix) ? TRUE : FALSE;

@@ -1,6 +1,8 @@
 #include "gdi_engine/path.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -171,7 +173,8 @@ TEST(Paths, CosmeticFiguresLightEveryOutlinePixelOnce) {
         expected.insert({x, 2}), expected.insert({x, 6});
     for (LONG y = 3; y <= 5; ++y)
         expected.insert({2, y}), expected.insert({9, y});
-    const std::pair<LONG, LONG> diagonal[] = {{1, 10}, {2, 11}, {3, 11}, {4, 12}, {5, 12}, {6, 13}};
+    // Right and down: the exact halves at x 2, 4 and 6 keep y.
+    const std::pair<LONG, LONG> diagonal[] = {{1, 10}, {2, 10}, {3, 11}, {4, 11}, {5, 12}, {6, 12}};
     expected.insert(std::begin(diagonal), std::end(diagonal));
     EXPECT_EQ(PixelsDifferentFrom(target->object, 0), expected);
     for (const auto& [x, y] : expected)
@@ -186,8 +189,11 @@ TEST(Paths, CosmeticStylesCountPixels) {
     };
     const Case cases[] = {
         {0, {3, 2}, "###..###..##"},
-        {LA_STARTGAP, {3, 2}, "..###..###.."},
+        {LA_STARTGAP, {3, 2}, "...##...##.."},
+        {0, {3}, "###...###..."},
+        {LA_STARTGAP, {2, 1, 3}, "..#...##.###"},
         {LA_ALTERNATE, {}, "#.#.#.#.#.#."},
+        {LA_ALTERNATE | LA_STARTGAP, {}, ".#.#.#.#.#.#"},
         {0, {}, "############"},
     };
     for (const Case& c : cases) {
@@ -211,6 +217,158 @@ TEST(Paths, CosmeticStylesCountPixels) {
             lit += Pixel(target->object, x, 1) ? '#' : '.';
         EXPECT_EQ(lit, c.lit);
         EXPECT_EQ(Pixel(target->object, 12, 1), 0u);
+    }
+}
+
+using Pixels = std::vector<std::pair<LONG, LONG>>;
+
+Pixels LitPixels(const SURFOBJ& surface) {
+    const auto lit = PixelsDifferentFrom(surface, 0);
+    return {lit.begin(), lit.end()};
+}
+
+Pixels Sorted(Pixels pixels) {
+    std::sort(pixels.begin(), pixels.end());
+    return pixels;
+}
+
+// Four steps with a minor delta of 2: steps 1 and 3 fall on exact halves.
+TEST(CosmeticLines, ExactHalvesStepOnlyForXMajorUpAndYMajorLeft) {
+    struct Case {
+        const char* direction;
+        POINTL to;
+        Pixels lit;
+    };
+    const Case cases[] = {
+        {"x-major right and down", {8, 6}, {{4, 4}, {5, 4}, {6, 5}, {7, 5}}},
+        {"x-major left and down", {0, 6}, {{4, 4}, {3, 4}, {2, 5}, {1, 5}}},
+        {"x-major right and up", {8, 2}, {{4, 4}, {5, 3}, {6, 3}, {7, 2}}},
+        {"x-major left and up", {0, 2}, {{4, 4}, {3, 3}, {2, 3}, {1, 2}}},
+        {"y-major down and right", {6, 8}, {{4, 4}, {4, 5}, {5, 6}, {5, 7}}},
+        {"y-major up and right", {6, 0}, {{4, 4}, {4, 3}, {5, 2}, {5, 1}}},
+        {"y-major down and left", {2, 8}, {{4, 4}, {3, 5}, {3, 6}, {2, 7}}},
+        {"y-major up and left", {2, 0}, {{4, 4}, {3, 3}, {3, 2}, {2, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        for (const bool asPath : {false, true}) {
+            auto target = Bitmap(9, 9, BMF_8BPP);
+            BRUSHOBJ brush = SolidBrush(1);
+            if (asPath) {
+                Path path;
+                path.MoveTo(Fix(4, 4));
+                path.LineTo(Fix(c.to.x, c.to.y));
+                LINEATTRS cosmetic{};
+                ASSERT_TRUE(EngStrokePath(&target->object, &path, nullptr, nullptr, &brush, nullptr,
+                                          &cosmetic, kCopyPen));
+            } else {
+                ASSERT_TRUE(EngLineTo(&target->object, nullptr, &brush, 4, 4, c.to.x, c.to.y,
+                                      nullptr, kCopyPen));
+            }
+            EXPECT_EQ(LitPixels(target->object), Sorted(c.lit)) << (asPath ? "path" : "LineTo");
+        }
+    }
+}
+
+TEST(CosmeticLines, LongHalfSlopeLineKeepsItsMinorCoordinateOnEveryHalf) {
+    auto target = Bitmap(210, 160, BMF_1BPP);
+    BRUSHOBJ brush = SolidBrush(1);
+    ASSERT_TRUE(EngLineTo(&target->object, nullptr, &brush, 100, 100, 200, 150, nullptr, kCopyPen));
+    Pixels expected;
+    for (LONG i = 0; i < 100; ++i)
+        expected.push_back({100 + i, 100 + i / 2});
+    EXPECT_EQ(LitPixels(target->object), Sorted(expected));
+}
+
+// Lines reaching far outside the surface show the pixels the whole line would light there.
+TEST(CosmeticLines, LinesOfAnyLengthDrawTheirVisiblePart) {
+    constexpr LONG kMin = std::numeric_limits<LONG>::min();
+    constexpr LONG kMax = std::numeric_limits<LONG>::max();
+    struct Case {
+        const char* name;
+        POINTL from, to;
+        Pixels lit;
+    };
+    Pixels row, column, diagonal;
+    for (LONG i = 0; i < 10; ++i) {
+        row.push_back({i, 5});
+        column.push_back({3, i});
+        diagonal.push_back({i, i});
+    }
+    const Case cases[] = {
+        {"whole LONG range across", {kMin, 5}, {kMax, 5}, row},
+        {"backwards across", {kMax, 5}, {kMin, 5}, row},
+        {"down the whole range", {3, kMin}, {3, kMax}, column},
+        {"diagonal", {-1000000000, -1000000000}, {1000000000, 1000000000}, diagonal},
+        {"from far away into the surface", {kMin, 5}, {6, 5}, Pixels(row.begin(), row.begin() + 6)},
+        {"far away without crossing", {kMin, kMin}, {kMin + 7, kMax}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = Bitmap(10, 10, BMF_8BPP);
+        BRUSHOBJ brush = SolidBrush(1);
+        ASSERT_TRUE(EngLineTo(&target->object, nullptr, &brush, c.from.x, c.from.y, c.to.x, c.to.y,
+                              nullptr, kCopyPen));
+        EXPECT_EQ(LitPixels(target->object), Sorted(c.lit));
+    }
+}
+
+TEST(CosmeticLines, StyleCountsThePixelsOutsideTheSurface) {
+    auto target = Bitmap(14, 3, BMF_1BPP);
+    FLOAT_LONG style[2];
+    style[0].l = 3;
+    style[1].l = 2;
+    LINEATTRS line{};
+    line.cstyle = 2;
+    line.pstyle = style;
+    Path path;
+    path.MoveTo(Fix(-100, 1));
+    path.LineTo(Fix(12, 1));
+    BRUSHOBJ brush = SolidBrush(1);
+    ASSERT_TRUE(
+        EngStrokePath(&target->object, &path, nullptr, nullptr, &brush, nullptr, &line, kCopyPen));
+    std::string lit;
+    for (LONG x = 0; x < 12; ++x)
+        lit += Pixel(target->object, x, 1) ? '#' : '.';
+    EXPECT_EQ(lit, "###..###..##");  // pixel x is step x + 100 of the style
+}
+
+TEST(Paths, GeometricDashesAlternateFromTheFirstLengthOrItsGap) {
+    struct Case {
+        FLONG flags;
+        std::vector<float> style;
+        std::string lit;  // pixels 0 to 11 of the line
+    };
+    const Case cases[] = {
+        {0, {4, 2}, "####..####.."},
+        {LA_STARTGAP, {4, 2}, "....##....##"},
+        {0, {3}, "###...###..."},
+        {LA_STARTGAP, {2, 1, 3}, "..#...##.###"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lit);
+        auto target = Bitmap(14, 4, BMF_1BPP);
+        std::vector<FLOAT_LONG> style(c.style.size());
+        for (size_t i = 0; i < style.size(); ++i)
+            style[i].e = c.style[i];
+        LINEATTRS line{};
+        line.fl = LA_GEOMETRIC | c.flags;
+        line.iEndCap = ENDCAP_BUTT;
+        line.iJoin = JOIN_MITER;  // cairo closes one-pixel gaps of wide lines with other joins
+        line.elWidth.e = 2.0f;
+        line.eMiterLimit = 10.0f;
+        line.cstyle = static_cast<ULONG>(style.size());
+        line.pstyle = style.data();
+        Path path;
+        path.MoveTo(Fix(-0.25, 1));  // dash ends between pixel centres
+        path.LineTo(Fix(11.75, 1));
+        BRUSHOBJ brush = SolidBrush(1);
+        ASSERT_TRUE(EngStrokePath(&target->object, &path, nullptr, nullptr, &brush, nullptr, &line,
+                                  kCopyPen));
+        std::string lit;
+        for (LONG x = 0; x < 12; ++x)
+            lit += Pixel(target->object, x, 1) ? '#' : '.';
+        EXPECT_EQ(lit, c.lit);
     }
 }
 
