@@ -14,13 +14,6 @@ namespace {
 
 constexpr XFORML kIdentity{1, 0, 0, 1, 0, 0};
 
-// The pixels that a path's points reach, widened by `reach` pixels.
-RECTL PathBounds(const Path& path, LONG reach) {
-    const RECTFX bounds = path.Bounds();
-    return {(bounds.xLeft >> 4) - reach, (bounds.yTop >> 4) - reach,
-            ((bounds.xRight + 15) >> 4) + 1 + reach, ((bounds.yBottom + 15) >> 4) + 1 + reach};
-}
-
 FLONG FillModeOf(const DeviceContext& dc) {
     return dc.attributes.polyFillMode == WINDING ? FP_WINDINGMODE : FP_ALTERNATEMODE;
 }
@@ -40,6 +33,36 @@ bool TryDriverLine(DeviceContext& dc, POINT from, POINT to, RealizedPen& pen) {
                   MixOf(dc));
 }
 
+// One path drawn on a surface through the driver's path hooks or the engine.
+struct PathCall {
+    const DrawingTarget& target;
+    Path& path;
+    ClipRegion& clip;
+    POINTL brushOrigin;
+    MIX mix;
+
+    BOOL Stroke(RealizedPen& pen) const {
+        Xform transform(kIdentity);
+        POINTL origin = brushOrigin;
+        return CallDdi(target, HOOK_STROKEPATH, INDEX_DrvStrokePath, EngStrokePath, target.surface,
+                       &path, &clip, static_cast<XFORMOBJ*>(&transform), pen.Brush(), &origin,
+                       pen.Attributes(), mix);
+    }
+    BOOL Fill(Brush& brush, FLONG fillMode) const {
+        POINTL origin = brushOrigin;
+        return CallDdi(target, HOOK_FILLPATH, INDEX_DrvFillPath, EngFillPath, target.surface, &path,
+                       &clip, static_cast<BRUSHOBJ*>(&brush), &origin, mix, fillMode);
+    }
+    BOOL StrokeAndFill(RealizedPen& pen, Brush& brush, FLONG fillMode) const {
+        Xform transform(kIdentity);
+        POINTL origin = brushOrigin;
+        return CallDdi(target, HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath,
+                       EngStrokeAndFillPath, target.surface, &path, &clip,
+                       static_cast<XFORMOBJ*>(&transform), pen.Brush(), pen.Attributes(),
+                       static_cast<BRUSHOBJ*>(&brush), &origin, mix, fillMode);
+    }
+};
+
 }  // namespace
 
 BOOL DrawPath(DeviceContext& dc, Path& path, PathPaint paint) {
@@ -51,25 +74,15 @@ BOOL DrawPath(DeviceContext& dc, Path& path, PathPaint paint) {
         paint != PathPaint::Stroke ? RealizeBrush(dc, *dc.attributes.brush.object) : nullptr;
     if (!pen && !brush)
         return TRUE;
-    auto clip = ClipFor(dc, PathBounds(path, pen ? pen->Reach() : 1));
+    auto clip = ClipFor(dc, path.PixelReach(pen ? pen->Reach() : 1));
     if (!clip)
         return TRUE;
-    Xform transform(kIdentity);
-    POINTL brushOrigin = dc.attributes.brushOrigin;
-    const MIX mix = MixOf(dc);
-    if (pen && brush) {
-        return CallDdi(target, HOOK_STROKEANDFILLPATH, INDEX_DrvStrokeAndFillPath,
-                       EngStrokeAndFillPath, target.surface, &path, &*clip, &transform,
-                       pen->Brush(), pen->Attributes(), brush.get(), &brushOrigin, mix,
-                       FillModeOf(dc));
-    }
-    if (pen) {
-        return CallDdi(target, HOOK_STROKEPATH, INDEX_DrvStrokePath, EngStrokePath, target.surface,
-                       &path, &*clip, &transform, pen->Brush(), &brushOrigin, pen->Attributes(),
-                       mix);
-    }
-    return CallDdi(target, HOOK_FILLPATH, INDEX_DrvFillPath, EngFillPath, target.surface, &path,
-                   &*clip, brush.get(), &brushOrigin, mix, FillModeOf(dc));
+    const PathCall call{target, path, *clip, dc.attributes.brushOrigin, MixOf(dc)};
+    if (!pen)
+        return call.Fill(*brush, FillModeOf(dc));
+    const BOOL drawn = brush ? call.StrokeAndFill(*pen, *brush, FillModeOf(dc)) : call.Stroke(*pen);
+    auto gaps = pen->GapPen(dc);
+    return drawn && gaps ? call.Stroke(*gaps) : drawn;
 }
 
 BOOL DrawFigure(DeviceContext& dc, PathPaint paint, const std::function<void(Path&)>& figure) {

@@ -11,16 +11,16 @@ bool IsGeometric(const Pen& pen) {
     return pen.extended ? (pen.style & PS_TYPE_MASK) == PS_GEOMETRIC : pen.width > 1;
 }
 
-// The dash pattern of a style in style units (cosmetic pens) or pen widths (geometric ones);
-// PS_USERSTYLE lengths are style units or logical units.
-std::vector<DWORD> DashPattern(const Pen& pen) {
+// The dash patterns of the styles: cosmetic ones in style units, geometric ones in pen widths;
+// PS_USERSTYLE lengths are style units (cosmetic) or logical units (geometric).
+std::vector<DWORD> DashPattern(const Pen& pen, bool geometric) {
     switch (pen.style & PS_STYLE_MASK) {
         case PS_DASH:
-            return {3, 1};
+            return geometric ? std::vector<DWORD>{3, 1} : std::vector<DWORD>{6, 2};
         case PS_DOT:
             return {1, 1};
         case PS_DASHDOT:
-            return {3, 1, 1, 1};
+            return geometric ? std::vector<DWORD>{3, 1, 1, 1} : std::vector<DWORD>{3, 2, 1, 2};
         case PS_DASHDOTDOT:
             return {3, 1, 1, 1, 1, 1};
         case PS_USERSTYLE:
@@ -63,7 +63,7 @@ std::vector<FLOAT_LONG> GeometricStyle(const Pen& pen) {
     const bool userStyle = (pen.style & PS_STYLE_MASK) == PS_USERSTYLE;
     const FLOATL unit = userStyle ? 1.0f : static_cast<FLOATL>(pen.width);
     std::vector<FLOAT_LONG> style;
-    for (const DWORD length : DashPattern(pen)) {
+    for (const DWORD length : DashPattern(pen, true)) {
         FLOAT_LONG entry;
         entry.e = static_cast<FLOATL>(length) * unit;
         style.push_back(entry);
@@ -73,7 +73,7 @@ std::vector<FLOAT_LONG> GeometricStyle(const Pen& pen) {
 
 std::vector<FLOAT_LONG> CosmeticStyle(const Pen& pen, LONG step) {
     std::vector<FLOAT_LONG> style;
-    for (const DWORD length : DashPattern(pen)) {
+    for (const DWORD length : DashPattern(pen, false)) {
         FLOAT_LONG entry;
         entry.l = static_cast<LONG>(std::min<DWORD>(length, 0xFFFF)) * step;
         style.push_back(entry);
@@ -144,6 +144,18 @@ LONG RealizedPen::Reach() const {
     constexpr double kFarthest = 1 << 20;
     const double spread = line_.iJoin == JOIN_MITER ? line_.eMiterLimit : 1.5;
     return static_cast<LONG>(std::min(line_.elWidth.e / 2 * spread, kFarthest)) + 1;
+}
+
+std::optional<RealizedPen> RealizedPen::GapPen(const DeviceContext& dc) const {
+    const bool styled = !style_.empty() || (line_.fl & LA_ALTERNATE);
+    if ((line_.fl & LA_GEOMETRIC) || !styled || dc.attributes.backgroundMode != OPAQUE)
+        return std::nullopt;
+    RealizedPen gaps;
+    gaps.line_ = line_;
+    gaps.line_.fl ^= LA_STARTGAP;
+    gaps.style_ = style_;
+    gaps.brush_ = SolidBrush(dc, dc.attributes.backgroundColor);
+    return gaps;
 }
 
 std::optional<RealizedPen> RealizePen(const DeviceContext& dc) {

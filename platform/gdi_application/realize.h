@@ -37,6 +37,9 @@ public:
     LONG Reach() const;
     // PS_INSIDEFRAME: shapes shrink by half the width so that the line stays inside.
     bool InsideFrame() const { return insideFrame_; }
+    // The pen that draws the gaps of a styled cosmetic line in the DC's background colour when
+    // the background mode is OPAQUE (the same style, starting with a gap); nothing otherwise.
+    std::optional<RealizedPen> GapPen(const DeviceContext& dc) const;
 
 private:
     friend std::optional<RealizedPen> RealizePen(const DeviceContext& dc);

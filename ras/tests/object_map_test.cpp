@@ -214,6 +214,7 @@ TEST_F(ObjectMapTest, LinesAndShapesAreMarkedByTheirPenAndBrush) {
         const HBRUSH brush = CreateSolidBrush(c.brush);
         SelectObject(card.Dc(), pen);
         SelectObject(card.Dc(), brush);
+        SetBkMode(card.Dc(), TRANSPARENT);  // the gaps of a dashed line stay undrawn
         ASSERT_TRUE(c.draw(card.Dc()));
         ExpectKindsFollowColours(card, c.expected);
         SelectObject(card.Dc(), GetStockObject(BLACK_PEN));

@@ -2,6 +2,7 @@
 // between bitmap formats, monochrome bitmaps, brushes, fill modes and the DC's saved state.
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,16 @@ public:
     COLORREF At(LONG x, LONG y) const {
         const BYTE* pixel = static_cast<const BYTE*>(bits_) + y * Stride() + x * 3;
         return RGB(pixel[2], pixel[1], pixel[0]);
+    }
+
+    // One character a pixel of row y: 'R' red, 'B' blue, '.' white, '?' anything else.
+    std::string Row(LONG y, LONG width) const {
+        std::string row;
+        for (LONG x = 0; x < width; ++x) {
+            const COLORREF color = At(x, y);
+            row += color == kRed ? 'R' : color == kBlue ? 'B' : color == kWhite ? '.' : '?';
+        }
+        return row;
     }
 
     HDC dc = nullptr;
@@ -160,7 +171,7 @@ TEST(MemoryDc, HatchBackgroundFollowsTheBackgroundMode) {
         SetBkMode(canvas.dc, c.mode);
         SetBkColor(canvas.dc, kBlue);
         ASSERT_TRUE(Rectangle(canvas.dc, -1, -1, 10, 10));
-        EXPECT_EQ(canvas.At(4, 0), kRed);
+        EXPECT_EQ(canvas.At(4, 3), kRed);
         EXPECT_EQ(canvas.At(4, 1), c.between) << "mode " << c.mode;
         SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
         DeleteObject(hatch);
@@ -260,4 +271,43 @@ TEST(MemoryDc, GetObjectDescribesPensBrushesAndFonts) {
     EXPECT_EQ(GetObjectType(dashed), 0u);
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
     EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), static_cast<DWORD>(OBJ_PEN));
+}
+
+// Dash lengths in the display's pixels (three a style unit); OPAQUE gaps take the background.
+TEST(MemoryDc, CosmeticStylesFollowTheBasePatternAndFillGapsWhenOpaque) {
+    struct Case {
+        DWORD style;
+        bool extended;
+        const char* period;  // 'R' the pen, 'g' a gap
+    };
+    const Case cases[] = {
+        {PS_DASH, false, "RRRRRRRRRRRRRRRRRRgggggg"},
+        {PS_DOT, false, "RRRggg"},
+        {PS_DASHDOT, false, "RRRRRRRRRggggggRRRgggggg"},
+        {PS_DASHDOTDOT, false, "RRRRRRRRRgggRRRgggRRRggg"},
+        {PS_COSMETIC | PS_ALTERNATE, true, "Rg"},
+    };
+    const LOGBRUSH red{BS_SOLID, kRed, 0};
+    for (const Case& c : cases) {
+        for (const int mode : {OPAQUE, TRANSPARENT}) {
+            SCOPED_TRACE(testing::Message() << "style " << c.style << " mode " << mode);
+            Canvas canvas(48, 3);
+            const HPEN pen = c.extended ? ExtCreatePen(c.style, 1, &red, 0, nullptr)
+                                        : CreatePen(static_cast<int>(c.style), 1, kRed);
+            SelectObject(canvas.dc, pen);
+            SetBkMode(canvas.dc, mode);
+            SetBkColor(canvas.dc, kBlue);
+            MoveToEx(canvas.dc, 0, 1, nullptr);
+            ASSERT_TRUE(LineTo(canvas.dc, 48, 1));
+            std::string expected;
+            while (expected.size() < 48)
+                expected += c.period;
+            for (char& pixel : expected)
+                pixel = pixel == 'g' ? (mode == OPAQUE ? 'B' : '.') : pixel;
+            EXPECT_EQ(canvas.Row(1, 48), expected);
+            EXPECT_EQ(canvas.Row(0, 48), std::string(48, '.'));
+            SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+        }
+    }
 }

@@ -129,6 +129,22 @@ TEST_F(PageDrawing, CosmeticLinesGoToDrvLineToAndWideOnesToDrvStrokePath) {
     DeleteObject(wide);
 }
 
+// The test printer has 12 pixels a style unit: a dash of 6 units and a gap of 2.
+TEST_F(PageDrawing, PrinterDashesScaleTheBasePatternByItsStyleStep) {
+    const HPEN dashed = CreatePen(PS_DASH, 1, kBlack);
+    SelectObject(hdc, dashed);
+    SetBkColor(hdc, kGreen);
+    MoveToEx(hdc, 0, 1, nullptr);
+    ASSERT_TRUE(LineTo(hdc, 110, 1));
+    EXPECT_EQ(printer.JournalOf({"Drv"}),
+              (Lines{"DrvStrokePath geometric=0", "DrvStrokePath geometric=0"}));
+    for (LONG x = 0; x < 110; ++x)
+        ASSERT_EQ(At(x, 1), x >= 72 && x < 96 ? kGreen : kBlack) << x;
+    EXPECT_EQ(At(110, 1), kWhite);
+    SelectObject(hdc, GetStockObject(BLACK_PEN));
+    DeleteObject(dashed);
+}
+
 TEST_F(PageDrawing, TextGlyphsStayInsideTheTextExtentInTheTextColour) {
     const HFONT font =
         CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
