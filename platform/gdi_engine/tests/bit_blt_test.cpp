@@ -1,4 +1,3 @@
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -315,12 +314,8 @@ TEST(BitBlt, HatchCellsPutTheirLinesOnRowThreeColumnFourAndTheDiagonals) {
         auto target = Bitmap(8, 8, BMF_1BPP);
         const auto hatch = Brush::Hatched(c.hatch, 1, 0);
         ASSERT_TRUE(EngPaint(&target->object, nullptr, hatch.get(), nullptr, 0x0D0D));
-        for (LONG y = 0; y < 8; ++y) {
-            std::string row;
-            for (LONG x = 0; x < 8; ++x)
-                row += Pixel(target->object, x, y) ? '#' : '.';
-            EXPECT_EQ(row, c.rows[y]) << "row " << y;
-        }
+        for (LONG y = 0; y < 8; ++y)
+            EXPECT_EQ(gdi_test::RowPattern(target->object, y, 8), c.rows[y]) << "row " << y;
     }
 }
 

@@ -212,10 +212,7 @@ TEST(Paths, CosmeticStylesCountPixels) {
         BRUSHOBJ brush = SolidBrush(1);
         ASSERT_TRUE(EngStrokePath(&target->object, &path, nullptr, nullptr, &brush, nullptr, &line,
                                   kCopyPen));
-        std::string lit;
-        for (LONG x = 0; x < 12; ++x)
-            lit += Pixel(target->object, x, 1) ? '#' : '.';
-        EXPECT_EQ(lit, c.lit);
+        EXPECT_EQ(gdi_test::RowPattern(target->object, 1, 12), c.lit);
         EXPECT_EQ(Pixel(target->object, 12, 1), 0u);
     }
 }
@@ -327,10 +324,8 @@ TEST(CosmeticLines, StyleCountsThePixelsOutsideTheSurface) {
     BRUSHOBJ brush = SolidBrush(1);
     ASSERT_TRUE(
         EngStrokePath(&target->object, &path, nullptr, nullptr, &brush, nullptr, &line, kCopyPen));
-    std::string lit;
-    for (LONG x = 0; x < 12; ++x)
-        lit += Pixel(target->object, x, 1) ? '#' : '.';
-    EXPECT_EQ(lit, "###..###..##");  // pixel x is step x + 100 of the style
+    // Pixel x is step x + 100 of the style.
+    EXPECT_EQ(gdi_test::RowPattern(target->object, 1, 12), "###..###..##");
 }
 
 TEST(Paths, GeometricDashesAlternateFromTheFirstLengthOrItsGap) {
@@ -365,10 +360,7 @@ TEST(Paths, GeometricDashesAlternateFromTheFirstLengthOrItsGap) {
         BRUSHOBJ brush = SolidBrush(1);
         ASSERT_TRUE(EngStrokePath(&target->object, &path, nullptr, nullptr, &brush, nullptr, &line,
                                   kCopyPen));
-        std::string lit;
-        for (LONG x = 0; x < 12; ++x)
-            lit += Pixel(target->object, x, 1) ? '#' : '.';
-        EXPECT_EQ(lit, c.lit);
+        EXPECT_EQ(gdi_test::RowPattern(target->object, 1, 12), c.lit);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,14 @@ inline void Fill(SURFOBJ& surface, ULONG value) {
 
 inline ULONG Pixel(const SURFOBJ& surface, LONG x, LONG y) {
     return platform::gdi::ReadPixel(surface, x, y);
+}
+
+// Pixels 0 to width - 1 of row y: '#' where the value is not 0, '.' where it is.
+inline std::string RowPattern(const SURFOBJ& surface, LONG y, LONG width) {
+    std::string row;
+    for (LONG x = 0; x < width; ++x)
+        row += Pixel(surface, x, y) ? '#' : '.';
+    return row;
 }
 
 }  // namespace gdi_test
