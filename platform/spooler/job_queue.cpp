@@ -6,15 +6,29 @@
 
 namespace platform::spooler {
 
+namespace {
+
+// A job whose spooling process ended before it was complete goes, with its spool file.
+bool RemoveIfAbandoned(const std::u16string& printer, const JobRecord& job) {
+    if (!(job.status & JOB_STATUS_SPOOLING) || IsRunning(job.writer))
+        return false;
+    RemoveJob(printer, job.id);
+    return true;
+}
+
+}  // namespace
+
 std::vector<JobRecord> ReviewedJobs(const std::u16string& printer) {
     std::vector<JobRecord> jobs = LoadJobs(printer);
-    std::erase_if(jobs, [&](const JobRecord& job) {
-        if (!(job.status & JOB_STATUS_SPOOLING) || IsRunning(job.writer))
-            return false;
-        RemoveJob(printer, job.id);
-        return true;
-    });
+    std::erase_if(jobs, [&](const JobRecord& job) { return RemoveIfAbandoned(printer, job); });
     return jobs;
+}
+
+std::optional<JobRecord> ReviewedJob(const std::u16string& printer, DWORD jobId) {
+    auto job = LoadJob(printer, jobId);
+    if (job && RemoveIfAbandoned(printer, *job))
+        return std::nullopt;
+    return job;
 }
 
 bool IsLeftToSend(const JobRecord& job) {

@@ -13,6 +13,9 @@ namespace platform::spooler {
 // The printer's jobs in queue order, without those a dead process left half spooled (their
 // records and spool files are removed).
 std::vector<JobRecord> ReviewedJobs(const std::u16string& printer);
+// The printer's job, unless a dead process left it half spooled (its record and spool file are
+// then removed).
+std::optional<JobRecord> ReviewedJob(const std::u16string& printer, DWORD jobId);
 // Complete, not paused, not printed and not being deleted: the despooler has work with it.
 bool IsLeftToSend(const JobRecord& job);
 // The next job to send: the highest priority first, then queue order; printing jobs excluded.

@@ -35,15 +35,13 @@ DWORD AddJobInfoSize() {
     return static_cast<DWORD>(sizeof(ADDJOB_INFO_1W) + MaxSpoolFilePathChars() * sizeof(WCHAR));
 }
 
-// The job with its queue position; nothing with ERROR_INVALID_PARAMETER when it is unknown.
-std::optional<std::pair<JobRecord, DWORD>> QueuedJobOf(const std::u16string& printer, DWORD id) {
-    const auto jobs = ReviewedJobs(printer);
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        if (jobs[i].id == id)
-            return std::pair(jobs[i], static_cast<DWORD>(i + 1));
-    }
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return std::nullopt;
+// The job by its id alone, so that a look-up costs the same however long the queue is;
+// nothing with ERROR_INVALID_PARAMETER when it is unknown.
+std::optional<JobRecord> KnownJobOf(const std::u16string& printer, DWORD id) {
+    auto job = ReviewedJob(printer, id);
+    if (!job)
+        SetLastError(ERROR_INVALID_PARAMETER);
+    return job;
 }
 
 bool MayControl(const OpenPrinter& open, const JobRecord& job) {
@@ -194,10 +192,10 @@ BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size,
     const auto printer = PrinterOfHandle(*open);
     if (!printer)
         return FALSE;
-    const auto queued = QueuedJobOf(open->printerName, jobId);
-    if (!queued)
+    const auto known = KnownJobOf(open->printerName, jobId);
+    if (!known)
         return FALSE;
-    const QueuedJob job{&queued->first, queued->second};
+    const QueuedJob job{&*known, JOB_POSITION_UNSPECIFIED};
     return PackInfo(buffer, size, needed, [&](InfoBuffer& out) {
         FillJobInfo(out, level, *printer, {&job, 1});
     });
@@ -230,7 +228,8 @@ BOOL SetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE info, DWORD command
     if (status == ERROR_SUCCESS)
         status = RunCommand(open->printerName, jobId, command);
     NoteEngineChange();
-    LookAtQueue(open->printerName);
+    if (const auto changed = LoadJob(open->printerName, jobId); changed && IsLeftToSend(*changed))
+        StartDespooling(open->printerName);
     return Result(status);
 }
 
