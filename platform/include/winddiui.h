@@ -138,6 +138,11 @@ static_assert(offsetof(ATTRIBUTE_INFO_4, dwDuplexFlags) == 36);
 static_assert(offsetof(ATTRIBUTE_INFO_4, dwBookletFlags) == 44);
 static_assert(offsetof(ATTRIBUTE_INFO_4, dwScalingPercentY) == 52);
 
+// DrvConvertDevMode modes.
+#define CDM_CONVERT 0x01
+#define CDM_CONVERT351 0x02
+#define CDM_DRIVER_DEFAULT 0x04
+
 #define PRINTER_EVENT_CONFIGURATION_CHANGE 0
 #define PRINTER_EVENT_ADD_CONNECTION 1
 #define PRINTER_EVENT_DELETE_CONNECTION 2

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include "spooler/config_module.h"
 #include "spooler/engine_activity.h"
 #include "spooler/printer_store.h"
 
@@ -84,23 +85,6 @@ void Queue(Event event) {
         Events().thread.join();  // a thread that has ended
     Events().delivering = true;
     Events().thread = std::thread(Deliver, EngineWork());
-}
-
-// Calls an export of the printer's configuration module, if it has one.
-template <typename Function, typename Call>
-void CallConfigModule(const std::u16string& printerName, const char* exportName, Call call) {
-    const auto printer = LoadPrinter(printerName);
-    const auto driver = printer ? LoadDriver(printer->driverName) : std::nullopt;
-    if (!driver)
-        return;
-    const std::u16string path = DriverDirectory() + u"\\" + driver->configFile;
-    const HMODULE module = LoadLibraryW(path.c_str());
-    if (module == nullptr)
-        return;
-    if (const FARPROC function = GetProcAddress(module, exportName)) {
-        call(reinterpret_cast<Function>(function));
-    }
-    FreeLibrary(module);
 }
 
 }  // namespace

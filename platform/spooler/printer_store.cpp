@@ -1,5 +1,7 @@
 #include "spooler/printer_store.h"
 
+#include <cstddef>
+
 #include <windows.h>
 
 namespace platform::spooler {
@@ -10,6 +12,7 @@ constexpr char16_t kDriversKey[] =
     u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3\\";
 constexpr char16_t kPrinterDataKey[] = u"\\PrinterDriverData";
 constexpr size_t kMaxPrinterName = 220;
+constexpr char16_t kDevmodeValue[] = u"Default DevMode";
 
 std::u16string PrinterKeyPath(std::u16string_view name) {
     return kPrintersKey + std::u16string(name);
@@ -21,6 +24,20 @@ std::u16string StringOr(HKEY key, const char16_t* name) {
 
 DWORD DwordOr(HKEY key, const char16_t* name, DWORD fallback) {
     return ReadRegDword(key, name).value_or(fallback);
+}
+
+// The stored DEVMODE's dmSize + dmDriverExtra bytes; none when the value is shorter than its
+// header or than the sizes it states (a damaged value).
+std::vector<BYTE> WholeDevmode(std::vector<BYTE> stored) {
+    constexpr size_t kHeader = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+    if (stored.size() < kHeader)
+        return {};
+    const auto* devmode = reinterpret_cast<const DEVMODEW*>(stored.data());
+    const size_t stated = size_t{devmode->dmSize} + devmode->dmDriverExtra;
+    if (devmode->dmSize < kHeader || stated > stored.size())
+        return {};
+    stored.resize(stated);
+    return stored;
 }
 
 LSTATUS WritePrinterValues(HKEY key, const PrinterRecord& p) {
@@ -46,7 +63,7 @@ LSTATUS WritePrinterValues(HKEY key, const PrinterRecord& p) {
     }
     if (p.devmode.empty())
         return ERROR_SUCCESS;
-    return WriteRegBinary(key, u"Default DevMode", p.devmode.data(),
+    return WriteRegBinary(key, kDevmodeValue, p.devmode.data(),
                           static_cast<DWORD>(p.devmode.size()));
 }
 
@@ -91,7 +108,7 @@ std::optional<PrinterRecord> LoadPrinter(std::u16string_view name) {
     p.untilTime = DwordOr(key.get(), u"UntilTime", 0);
     p.status = DwordOr(key.get(), u"Status", 0);
     p.ownerUid = DwordOr(key.get(), u"Owner", 0);
-    p.devmode = ReadRegBinary(key.get(), u"Default DevMode").value_or(std::vector<BYTE>{});
+    p.devmode = WholeDevmode(ReadRegBinary(key.get(), kDevmodeValue).value_or(std::vector<BYTE>{}));
     return p;
 }
 
@@ -107,6 +124,14 @@ DWORD CreatePrinterRecord(const PrinterRecord& printer) {
         return status;
     const RegKey printerKey(key);
     return static_cast<DWORD>(WritePrinter(printerKey.get(), printer));
+}
+
+DWORD SavePrinterDevmode(std::u16string_view name, const std::vector<BYTE>& devmode) {
+    const RegKey key = RegKey::Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(name), KEY_ALL_ACCESS);
+    if (!key)
+        return ERROR_INVALID_PRINTER_NAME;
+    return static_cast<DWORD>(WriteRegBinary(key.get(), kDevmodeValue, devmode.data(),
+                                             static_cast<DWORD>(devmode.size())));
 }
 
 DWORD DeletePrinterRecord(std::u16string_view name) {

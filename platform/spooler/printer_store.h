@@ -28,8 +28,8 @@ struct PrinterRecord {
     DWORD startTime = 0;
     DWORD untilTime = 0;
     DWORD status = 0;
-    DWORD ownerUid = 0;  // the user who installed the printer
-    std::vector<BYTE> devmode;
+    DWORD ownerUid = 0;         // the user who installed the printer
+    std::vector<BYTE> devmode;  // the default DEVMODE; a damaged stored one reads as none
 };
 
 struct DriverRecord {
@@ -44,6 +44,8 @@ bool IsValidPrinterName(std::u16string_view name);
 
 std::optional<PrinterRecord> LoadPrinter(std::u16string_view name);
 DWORD CreatePrinterRecord(const PrinterRecord& printer);
+// Replaces the printer's default DEVMODE.
+DWORD SavePrinterDevmode(std::u16string_view name, const std::vector<BYTE>& devmode);
 DWORD DeletePrinterRecord(std::u16string_view name);
 RegKey OpenPrinterDataKey(std::u16string_view printerName, bool forWriting);
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include "spooler/default_devmode.h"
 #include "spooler/despooler.h"
 #include "spooler/driver_events.h"
 #include "spooler/engine_activity.h"
@@ -171,6 +172,8 @@ HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) {
     if (const DWORD status = CreatePrinterRecord(printer); status != ERROR_SUCCESS) {
         return Fail<HANDLE>(status);
     }
+    if (printer.devmode.empty())
+        StoreDriverDefaultDevmode(printer.name);
     QueuePrinterInitialize(printer.name);
     return AddPrinterHandle(printer.name, PRINTER_ALL_ACCESS);
 }

@@ -240,22 +240,27 @@ TEST_P(DocumentSplit, BecomesItsJobs) {
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentSplit, ::testing::ValuesIn(kDocuments),
                          [](const auto& document) { return std::string(document.param.name); });
 
-TEST(DocumentSplitDevmode, DcsWithoutThisDriversDevmodeAreNotSplit) {
+// Another driver's DEVMODE is not split, also after a DC with this driver's; a DC made without a
+// DEVMODE prints with the printer's default, which is this driver's, and is split.
+TEST(DocumentSplitDevmode, OnlyDcsWithThisDriversDevmodeAreSplit) {
     platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
     FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
-    Announce(printer, 3, u"Badges");
+    Announce(printer, 2, u"Badges");
     const DriverDevmode splitting = CardDevmode({kBaltrem});
     const DEVMODEW foreign = ForeignDevmode();
-    for (const DEVMODEW* devmode : {&foreign, static_cast<const DEVMODEW*>(nullptr)}) {
-        const HDC earlier = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, &splitting.dm);
-        ASSERT_NE(earlier, nullptr);
-        DeleteDC(earlier);
-        ASSERT_TRUE(Print(devmode, 3));
-    }
+    const HDC earlier = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, &splitting.dm);
+    ASSERT_NE(earlier, nullptr);
+    DeleteDC(earlier);
+    ASSERT_TRUE(Print(&foreign, 2));
+    ASSERT_TRUE(Print(nullptr, 2));
+
     const std::vector<SpooledJob> jobs = printer.Jobs();
-    ASSERT_EQ(jobs.size(), 2u) << "no card jobs";
-    for (const SpooledJob& job : jobs)
-        EXPECT_EQ(job.contents, "page 1\npage 2\npage 3\n");
+    ASSERT_EQ(jobs.size(), 4u);
+    EXPECT_EQ(jobs[0].contents, "page 1\npage 2\n") << "the foreign DEVMODE's job";
+    EXPECT_EQ(jobs[1].contents, "") << "the default DEVMODE's own job";
+    EXPECT_EQ(Describe({jobs.begin() + 1, jobs.end()}),
+              (std::vector<std::string>{"Badges : 1/2 | RAW | 1 | page 1\n",
+                                        "Badges : 2/2 | RAW | 1 | page 2\n"}));
 }
 
 DWORD NextJobId() {

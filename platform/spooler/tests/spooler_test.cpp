@@ -88,6 +88,56 @@ TEST(SpoolerDriverDirectory, IsTheLocalEnvironmentsFolderOfDrivers) {
     }
 }
 
+// The printer's stored DEVMODE goes out as the dmSize + dmDriverExtra bytes it states; a value
+// shorter than its header or than those sizes is damaged and goes out as none.
+TEST_F(Spooler, HandsOutOnlyAWholeStoredDevmode) {
+    struct Case {
+        const char* name;
+        size_t storedBytes;
+        WORD size;
+        WORD driverExtra;
+        size_t handedBytes;  // 0: no DEVMODE
+    };
+    const Case cases[] = {
+        {"whole", 230, 220, 8, 228},
+        {"shorter than its stated sizes", 72, 220, 3312, 0},
+        {"shorter than its header", 70, 220, 0, 0},
+        {"stating a size below its header", 220, 60, 0, 0},
+    };
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                            u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Card Printer", 0,
+                            KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    HANDLE printer = OpenTestPrinter(u"Card Printer");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> stored(c.storedBytes, 0x5A);
+        auto* devmode = reinterpret_cast<DEVMODEW*>(stored.data());
+        std::fill(std::begin(devmode->dmDeviceName), std::end(devmode->dmDeviceName), u'\0');
+        if (c.storedBytes >= 72) {
+            devmode->dmSize = c.size;
+            devmode->dmDriverExtra = c.driverExtra;
+        }
+        ASSERT_EQ(RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, stored.data(),
+                                 static_cast<DWORD>(stored.size())),
+                  ERROR_SUCCESS);
+        const auto block =
+            Sized([&](BYTE* b, DWORD s, DWORD* n) { return GetPrinterW(printer, 2, b, s, n); });
+        const DEVMODEW* handed = reinterpret_cast<const PRINTER_INFO_2W*>(block.data())->pDevMode;
+        if (c.handedBytes == 0) {
+            EXPECT_EQ(handed, nullptr);
+            continue;
+        }
+        ASSERT_NE(handed, nullptr);
+        const auto* bytes = reinterpret_cast<const BYTE*>(handed);
+        EXPECT_EQ(std::vector<BYTE>(bytes, bytes + c.handedBytes),
+                  std::vector<BYTE>(stored.begin(), stored.begin() + c.handedBytes));
+    }
+    ClosePrinter(printer);
+    RegCloseKey(key);
+}
+
 TEST_F(Spooler, RefusesBadNamesDuplicatesAndUnknownDrivers) {
     HANDLE printer = nullptr;
     std::u16string missing = u"No Such Printer";
