@@ -1,13 +1,4 @@
-#include "printer_values.h"
-
-#include <optional>
-#include <string>
-
-#include <windows.h>
-#include <winspool.h>
-
-#include "name_fields.h"
-#include "printer_data_values.h"
+#include "printer_data.h"
 
 namespace {
 
@@ -39,18 +30,16 @@ const WCHAR* ValueName(DWORD valueId) {
 
 }  // namespace
 
+std::optional<PrinterDataValue> ReadPdevPrinterData(const PDEV& pdev, const WCHAR* name,
+                                                    DWORD maxBytes) {
+    return ReadPrinterData(pdev.Printer, name, maxBytes);
+}
+
+std::optional<DWORD> ReadPdevPrinterDword(const PDEV& pdev, const WCHAR* name) {
+    return ReadPrinterDword(pdev.Printer, name);
+}
+
 DWORD ReadPrinterValue(const PDEV& pdev, DWORD valueId) {
     const WCHAR* name = ValueName(valueId);
-    if (name == nullptr) {
-        return 0;
-    }
-    const WCHAR* deviceName = pdev.Devmode.dm.dmDeviceName;
-    std::u16string printerName(deviceName, wcsnlen(deviceName, kNameFieldChars - 1));
-    HANDLE printer = nullptr;
-    if (!OpenPrinterW(printerName.data(), &printer, nullptr)) {
-        return 0;
-    }
-    const std::optional<DWORD> value = ReadPrinterDword(printer, name);
-    ClosePrinter(printer);
-    return value.value_or(0);
+    return name != nullptr ? ReadPdevPrinterDword(pdev, name).value_or(0) : 0;
 }

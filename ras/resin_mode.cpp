@@ -1,7 +1,7 @@
 #include "resin_mode.h"
 
 #include "model_table.h"
-#include "printer_values.h"
+#include "printer_data.h"
 
 namespace {
 

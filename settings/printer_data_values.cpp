@@ -1,5 +1,7 @@
 #include "printer_data_values.h"
 
+#include <cstring>
+
 #include <platform_extensions.h>
 #include <windows.h>
 #include <winspool.h>
@@ -14,18 +16,35 @@ BOOL WriteValue(HANDLE printer, const WCHAR* name, DWORD type, const void* data,
     return TRUE;
 }
 
+std::optional<DWORD> FourBytesOf(const std::optional<PrinterDataValue>& value) {
+    if (!value || value->bytes.size() != sizeof(DWORD))
+        return std::nullopt;
+    DWORD number = 0;
+    std::memcpy(&number, value->bytes.data(), sizeof(number));
+    return number;
+}
+
 }  // namespace
 
-std::optional<DWORD> ReadPrinterDword(HANDLE printer, const WCHAR* name) {
-    DWORD value = 0;
-    DWORD type = REG_NONE;
+std::optional<PrinterDataValue> ReadPrinterData(HANDLE printer, const WCHAR* name, DWORD maxBytes) {
+    PrinterDataValue value;
+    value.bytes.resize(maxBytes);
     DWORD needed = 0;
-    const DWORD status = GetPrinterDataW(printer, const_cast<LPWSTR>(name), &type,
-                                         reinterpret_cast<LPBYTE>(&value), sizeof(value), &needed);
-    if (status != ERROR_SUCCESS || type != REG_DWORD || needed != sizeof(value)) {
+    const DWORD status = GetPrinterDataW(printer, const_cast<LPWSTR>(name), &value.type,
+                                         value.bytes.data(), maxBytes, &needed);
+    if (status != ERROR_SUCCESS || needed > maxBytes)
         return std::nullopt;
-    }
+    value.bytes.resize(needed);
     return value;
+}
+
+std::optional<DWORD> ReadPrinterDword(HANDLE printer, const WCHAR* name) {
+    const auto value = ReadPrinterData(printer, name, sizeof(DWORD));
+    return value && value->type == REG_DWORD ? FourBytesOf(value) : std::nullopt;
+}
+
+std::optional<DWORD> ReadPrinterFourBytes(HANDLE printer, const WCHAR* name) {
+    return FourBytesOf(ReadPrinterData(printer, name, sizeof(DWORD)));
 }
 
 BOOL WritePrinterDword(HANDLE printer, const WCHAR* name, DWORD value) {
