@@ -81,23 +81,47 @@ std::vector<FLOAT_LONG> CosmeticStyle(const Pen& pen, LONG step) {
     return style;
 }
 
+// A DIB section (or other bitmap with its own colours) of 1 bpp.
+bool IsOneBitDib(const DeviceContext& dc) {
+    const SURFOBJ* surface = dc.Target().surface;
+    return surface && surface->iBitmapFormat == BMF_1BPP && !dc.DrawsMonochrome() &&
+           dc.Colors().Mode() == PAL_INDEXED;
+}
+
+bool IsTwoColor(const Palette& palette) {
+    return palette.Mode() == PAL_INDEXED && palette.Colors().size() <= 2;
+}
+
 }  // namespace
 
-ULONG ColorValue(const DeviceContext& dc, COLORREF color) {
-    return dc.Colors().ValueOf(color & 0xFFFFFF);
+ULONG ColorValue(const DeviceContext& dc, COLORREF color, ColorUse use) {
+    color &= 0xFFFFFF;
+    const COLORREF background = dc.attributes.backgroundColor & 0xFFFFFF;
+    if (use == ColorUse::Pen && dc.DrawsMonochrome())
+        return color == 0xFFFFFF || color == background ? 1 : 0;
+    const Palette& colors = dc.Colors();
+    if (use != ColorUse::Plain && IsOneBitDib(dc)) {
+        const auto& entries = colors.Colors();
+        const auto exact = std::find(entries.begin(), entries.end(), color);
+        if (exact != entries.end())
+            return static_cast<ULONG>(exact - entries.begin());
+        return colors.ValueOf(background) ^ 1;
+    }
+    return colors.ValueOf(color);
 }
 
-std::unique_ptr<Brush> SolidBrush(const DeviceContext& dc, COLORREF color) {
-    return Brush::Solid(ColorValue(dc, color), color & 0xFFFFFF);
+std::unique_ptr<Brush> SolidBrush(const DeviceContext& dc, COLORREF color, ColorUse use) {
+    return Brush::Solid(ColorValue(dc, color, use), color & 0xFFFFFF);
 }
 
-std::unique_ptr<Brush> RealizeBrush(const DeviceContext& dc, const LogicalBrush& brush) {
+std::unique_ptr<Brush> RealizeBrush(const DeviceContext& dc, const LogicalBrush& brush,
+                                    ColorUse use) {
     switch (brush.log.lbStyle) {
         case BS_SOLID:
-            return SolidBrush(dc, brush.log.lbColor);
+            return SolidBrush(dc, brush.log.lbColor, use);
         case BS_HATCHED:
             return Brush::Hatched(static_cast<Hatch>(brush.log.lbHatch),
-                                  ColorValue(dc, brush.log.lbColor),
+                                  ColorValue(dc, brush.log.lbColor, use),
                                   ColorValue(dc, dc.attributes.backgroundColor));
         case BS_PATTERN: {
             const Bitmap& pattern = *brush.pattern;
@@ -118,7 +142,7 @@ MIX MixOf(const DeviceContext& dc) {
 
 std::unique_ptr<Xlate> SourceXlate(const DeviceContext& dc, const Palette& source,
                                    bool sourceMonochrome, COLORREF sourceBackground) {
-    if (dc.DrawsMonochrome() && !sourceMonochrome)
+    if (dc.DrawsMonochrome() && !sourceMonochrome && !IsTwoColor(source))
         return MakeXlateToMono(source, sourceBackground & 0xFFFFFF);
     if (sourceMonochrome && !dc.DrawsMonochrome()) {
         const Palette colors = Palette::Indexed(
@@ -154,7 +178,7 @@ std::optional<RealizedPen> RealizedPen::GapPen(const DeviceContext& dc) const {
     gaps.line_ = line_;
     gaps.line_.fl ^= LA_STARTGAP;
     gaps.style_ = style_;
-    gaps.brush_ = SolidBrush(dc, dc.attributes.backgroundColor);
+    gaps.brush_ = SolidBrush(dc, dc.attributes.backgroundColor, ColorUse::Pen);
     return gaps;
 }
 
@@ -165,7 +189,7 @@ std::optional<RealizedPen> RealizePen(const DeviceContext& dc) {
         return std::nullopt;
     RealizedPen realized;
     if (IsGeometric(pen)) {
-        realized.brush_ = RealizeBrush(dc, pen.brush);
+        realized.brush_ = RealizeBrush(dc, pen.brush, ColorUse::Pen);
         realized.line_.fl = LA_GEOMETRIC;
         realized.line_.iJoin = JoinOf(pen.style);
         realized.line_.iEndCap = EndCapOf(pen.style);
@@ -176,7 +200,7 @@ std::optional<RealizedPen> RealizePen(const DeviceContext& dc) {
             realized.style_ = GeometricStyle(pen);
         realized.insideFrame_ = kind == PS_INSIDEFRAME;
     } else {
-        realized.brush_ = SolidBrush(dc, pen.brush.log.lbColor);
+        realized.brush_ = SolidBrush(dc, pen.brush.log.lbColor, ColorUse::Pen);
         realized.line_.elWidth.l = 1;
         if (kind == PS_ALTERNATE)
             realized.line_.fl = LA_ALTERNATE;

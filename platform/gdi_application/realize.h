@@ -12,18 +12,27 @@
 
 namespace platform::gdi {
 
-// The surface's pixel value of a colour (the high byte of a COLORREF is ignored).
-ULONG ColorValue(const DeviceContext& dc, COLORREF color);
-std::unique_ptr<Brush> SolidBrush(const DeviceContext& dc, COLORREF color);
-// Null for a hollow brush.
-std::unique_ptr<Brush> RealizeBrush(const DeviceContext& dc, const LogicalBrush& brush);
+// What a colour is drawn as: two-colour surfaces treat pen and brush colours apart.
+enum class ColorUse { Plain, Pen, Brush };
+
+// The surface's pixel value of a colour (the high byte of a COLORREF is ignored): the nearest
+// for indexed surfaces, except that on a 1 bpp DIB a pen or brush colour that is not exactly
+// one of its entries takes the index opposite to the background colour's nearest entry, and
+// on a monochrome device bitmap a pen is black unless it is white or the background colour.
+ULONG ColorValue(const DeviceContext& dc, COLORREF color, ColorUse use = ColorUse::Plain);
+std::unique_ptr<Brush> SolidBrush(const DeviceContext& dc, COLORREF color,
+                                  ColorUse use = ColorUse::Plain);
+// Null for a hollow brush. A pen's brush is realised with ColorUse::Pen.
+std::unique_ptr<Brush> RealizeBrush(const DeviceContext& dc, const LogicalBrush& brush,
+                                    ColorUse use = ColorUse::Brush);
 // The DC's binary raster operation for the foreground; the background of hatches keeps its
 // pixels with a transparent background mode.
 MIX MixOf(const DeviceContext& dc);
 
 // Source pixel values (colours of `source`) to the DC's. A monochrome device bitmap source
 // takes the DC's text colour for 0 and background colour for 1; a monochrome destination
-// turns `sourceBackground` into white and every other colour into black.
+// turns `sourceBackground` into white and every other colour into black, except that a
+// two-colour source keeps its pattern (each colour to the nearer of black and white).
 std::unique_ptr<Xlate> SourceXlate(const DeviceContext& dc, const Palette& source,
                                    bool sourceMonochrome, COLORREF sourceBackground);
 

@@ -20,6 +20,8 @@ COLORREF MakeColor(ULONG red, ULONG green, ULONG blue) {
     return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
 
+// A field narrower than a byte comes back by repeating its bits from the top (5 bits v:
+// v << 3 | v >> 2), a wider one by its top eight bits.
 ULONG FieldToByte(ULONG value, ULONG mask) {
     if (mask == 0)
         return 0;
@@ -27,16 +29,19 @@ ULONG FieldToByte(ULONG value, ULONG mask) {
     const ULONG field = (value & mask) >> std::countr_zero(mask);
     if (width >= 8)
         return field >> (width - 8);
-    const ULONG maximum = (1u << width) - 1;
-    return (field * 255 + maximum / 2) / maximum;
+    ULONG byte = 0;
+    for (int shift = 8 - width; shift > -width; shift -= width)
+        byte |= shift >= 0 ? field << shift : field >> -shift;
+    return byte & 0xFF;
 }
 
+// A byte goes into a narrower field by truncation, into a wider one at its top.
 ULONG ByteToField(ULONG byte, ULONG mask) {
     if (mask == 0)
         return 0;
     const int width = std::popcount(mask);
     const ULONG maximum = width >= 32 ? 0xFFFFFFFF : (1u << width) - 1;
-    const ULONG field = width >= 8 ? byte << (width - 8) : (byte * maximum + 127) / 255;
+    const ULONG field = width >= 8 ? byte << (width - 8) : byte >> (8 - width);
     return (field & maximum) << std::countr_zero(mask);
 }
 

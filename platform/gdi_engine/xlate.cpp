@@ -39,8 +39,8 @@ Xlate::Xlate(const Palette& source, const Palette& destination,
 ULONG Xlate::Translate(ULONG value) const {
     if (flXlate & XO_TRIVIAL)
         return value;
-    if (flXlate & XO_TABLE)
-        return value < table_.size() ? table_[value] : 0;
+    if ((flXlate & XO_TABLE) && value < table_.size())
+        return table_[value];
     return TranslateColor(value);
 }
 
