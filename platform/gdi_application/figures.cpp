@@ -55,9 +55,9 @@ void AddBeziers(Path& path, std::span<const POINT> points) {
 }
 
 void AddRectangle(Path& path, const RECTFX& o) {
-    path.MoveTo({o.xLeft, o.yTop});
+    path.MoveTo({o.xRight, o.yBottom});
     path.LineTo({o.xRight, o.yTop});
-    path.LineTo({o.xRight, o.yBottom});
+    path.LineTo({o.xLeft, o.yTop});
     path.LineTo({o.xLeft, o.yBottom});
     path.CloseFigure();
 }

@@ -18,7 +18,8 @@ RECTFX OutlineOf(const RECTL& box, FIX inset);
 void AddPolyline(Path& path, std::span<const POINT> points, bool newFigure);
 // Béziers from the current point, three points each (two control points and an end).
 void AddBeziers(Path& path, std::span<const POINT> points);
-// Closed figures.
+// Closed figures. A rectangle runs counter-clockwise from its bottom right corner, which sets
+// the phase of a styled outline.
 void AddRectangle(Path& path, const RECTFX& outline);
 void AddEllipse(Path& path, const RECTFX& outline);
 void AddRoundRect(Path& path, const RECTFX& outline, POINTFIX cornerSize);

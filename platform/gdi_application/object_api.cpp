@@ -163,6 +163,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     return TRUE;
 }
 
+// A pen's description is never cut short: a buffer too small for it answers 0.
 int GetObjectW(HANDLE object, int size, LPVOID buffer) {
     const auto found = FindGdiObject(object);
     if (!found)
@@ -170,6 +171,9 @@ int GetObjectW(HANDLE object, int size, LPVOID buffer) {
     const std::vector<BYTE> bytes = std::visit(Describe{size}, *found);
     if (!buffer)
         return static_cast<int>(bytes.size());
+    const bool pen = std::holds_alternative<std::shared_ptr<const Pen>>(*found);
+    if (pen && static_cast<size_t>(std::max(size, 0)) < bytes.size())
+        return platform::Fail(ERROR_INSUFFICIENT_BUFFER, 0);
     const size_t copied = std::min(bytes.size(), static_cast<size_t>(std::max(size, 0)));
     std::memcpy(buffer, bytes.data(), copied);
     return static_cast<int>(copied);

@@ -1,5 +1,7 @@
 // Pens: CreatePen, CreatePenIndirect and ExtCreatePen.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include <platform_extensions.h>
 #include <windows.h>
@@ -38,13 +40,19 @@ bool IsUserStyleValid(DWORD style, DWORD count, const DWORD* entries) {
     return std::any_of(entries, entries + count, [](DWORD length) { return length != 0; });
 }
 
+HPEN NullPen() {
+    return static_cast<HPEN>(GetStockObject(NULL_PEN));
+}
+
 }  // namespace
 
+// The width is taken without its sign; a style CreatePen does not know draws solid.
 HPEN CreatePen(int style, int width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME || width < 0)
-        return platform::Fail<HPEN>(ERROR_INVALID_PARAMETER);
-    return AddPen({static_cast<DWORD>(style),
-                   static_cast<DWORD>(width),
+    if (style == PS_NULL)
+        return NullPen();
+    const bool known = style >= PS_SOLID && style <= PS_INSIDEFRAME;
+    return AddPen({known ? static_cast<DWORD>(style) : PS_SOLID,
+                   static_cast<DWORD>(std::abs(int64_t{width})),
                    {{BS_SOLID, color & 0xFFFFFF, 0}, {}},
                    {},
                    false});
@@ -58,6 +66,8 @@ HPEN CreatePenIndirect(const LOGPEN* pen) {
 
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
                   const DWORD* styleEntries) {
+    if ((style & PS_STYLE_MASK) == PS_NULL)
+        return NullPen();
     if (!brush || !IsExtendedStyleValid(style) ||
         !IsUserStyleValid(style, styleCount, styleEntries)) {
         return platform::Fail<HPEN>(ERROR_INVALID_PARAMETER);

@@ -31,7 +31,10 @@ BOOL DrawBoxShape(HDC hdc, const RECT& box, AddShape addShape) {
 
 }  // namespace
 
+// A rectangle without width or height draws nothing.
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    if (left == right || top == bottom)
+        return FindDc(hdc) ? TRUE : FALSE;
     return DrawBoxShape(hdc, {left, top, right, bottom}, AddRectangle);
 }
 

@@ -43,20 +43,23 @@ public:
         return RGB(pixel[2], pixel[1], pixel[0]);
     }
 
-    // One character a pixel of row y: 'R' red, 'B' blue, '.' white, '?' anything else.
-    std::string Row(LONG y, LONG width) const {
-        std::string row;
-        for (LONG x = 0; x < width; ++x) {
-            const COLORREF color = At(x, y);
-            row += color == kRed ? 'R' : color == kBlue ? 'B' : color == kWhite ? '.' : '?';
-        }
-        return row;
-    }
+    // One character a pixel of row y or column x: 'R' red, 'B' blue, '.' white, '?' anything
+    // else.
+    std::string Row(LONG y, LONG width) const { return Pixels({0, y}, {1, 0}, width); }
+    std::string Column(LONG x, LONG height) const { return Pixels({x, 0}, {0, 1}, height); }
 
     HDC dc = nullptr;
 
 private:
     LONG Stride() const { return (width_ * 3 + 3) / 4 * 4; }
+    std::string Pixels(POINT from, POINT step, LONG count) const {
+        std::string pixels;
+        for (LONG i = 0; i < count; ++i) {
+            const COLORREF color = At(from.x + i * step.x, from.y + i * step.y);
+            pixels += color == kRed ? 'R' : color == kBlue ? 'B' : color == kWhite ? '.' : '?';
+        }
+        return pixels;
+    }
 
     LONG width_;
     HBITMAP bitmap_ = nullptr;
@@ -523,4 +526,107 @@ TEST(MemoryDc, MonochromeDibKeepsItsPatternOnAMonochromeBitmap) {
         DeleteDC(dc);
         DeleteObject(target);
     }
+}
+
+// Dots of three pixels on and three off, counted from the bottom right corner upwards.
+TEST(MemoryDc, RectangleOutlineStartsAtTheBottomRightCorner) {
+    Canvas canvas(20, 10);
+    const HPEN dotted = CreatePen(PS_DOT, 1, kRed);
+    SelectObject(canvas.dc, dotted);
+    SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
+    SetBkMode(canvas.dc, TRANSPARENT);
+    ASSERT_TRUE(Rectangle(canvas.dc, 0, 0, 20, 10));
+    EXPECT_EQ(canvas.Column(19, 10), ".RRR...RRR");
+    EXPECT_EQ(canvas.Row(0, 20), "..RRR...RRR...RRR...");
+    EXPECT_EQ(canvas.Column(0, 10), "..RRR...RR");
+    EXPECT_EQ(canvas.Row(9, 20), "RR...RRR...RRR...RRR");
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dotted);
+}
+
+TEST(MemoryDc, RectangleWithoutWidthOrHeightDrawsNothing) {
+    const RECT boxes[] = {{5, 2, 5, 9}, {2, 4, 9, 4}, {6, 6, 6, 6}};
+    for (const RECT& box : boxes) {
+        Canvas canvas(10, 10);
+        const HBRUSH red = CreateSolidBrush(kRed);
+        SelectObject(canvas.dc, red);
+        ASSERT_TRUE(Rectangle(canvas.dc, box.left, box.top, box.right, box.bottom));
+        for (LONG y = 0; y < 10; ++y)
+            EXPECT_EQ(canvas.Row(y, 10), std::string(10, '.')) << "row " << y;
+        SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(red);
+    }
+}
+
+TEST(MemoryDc, PensTakeTheirWidthWithoutSignAndUnknownStylesDrawSolid) {
+    struct Case {
+        const char* name;
+        std::function<HPEN()> make;
+        UINT style;
+        LONG width;
+    };
+    const Case cases[] = {
+        {"negative width", [] { return CreatePen(PS_DASH, -5, kRed); }, PS_DASH, 5},
+        {"unknown style", [] { return CreatePen(42, 1, kRed); }, PS_SOLID, 1},
+        {"negative style", [] { return CreatePen(-1, 0, kRed); }, PS_SOLID, 0},
+        {"indirect, negative width",
+         [] {
+             const LOGPEN log{PS_DOT, {-3, 7}, kRed};
+             return CreatePenIndirect(&log);
+         },
+         PS_DOT, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HPEN pen = c.make();
+        ASSERT_NE(pen, nullptr);
+        LOGPEN log{};
+        ASSERT_EQ(GetObjectW(pen, sizeof(log), &log), static_cast<int>(sizeof(log)));
+        EXPECT_EQ(log.lopnStyle, c.style);
+        EXPECT_EQ(log.lopnWidth.x, c.width);
+        EXPECT_EQ(log.lopnColor, kRed);
+        DeleteObject(pen);
+    }
+    Canvas canvas(8, 1);
+    const HPEN unknown = CreatePen(9, 1, kRed);
+    SelectObject(canvas.dc, unknown);
+    MoveToEx(canvas.dc, 0, 0, nullptr);
+    ASSERT_TRUE(LineTo(canvas.dc, 8, 0));
+    EXPECT_EQ(canvas.Row(0, 8), "RRRRRRRR");
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(unknown);
+}
+
+TEST(MemoryDc, NullPensAreTheStockPenAndPenDescriptionsAreNeverCut) {
+    const LOGBRUSH red{BS_SOLID, kRed, 0};
+    const HGDIOBJ stock = GetStockObject(NULL_PEN);
+    EXPECT_EQ(CreatePen(PS_NULL, 3, kRed), stock);
+    const LOGPEN log{PS_NULL, {1, 0}, kBlue};
+    EXPECT_EQ(CreatePenIndirect(&log), stock);
+    EXPECT_EQ(ExtCreatePen(PS_NULL, 1, &red, 0, nullptr), stock);
+    EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_NULL, 4, &red, 0, nullptr), stock);
+
+    const HPEN simple = CreatePen(PS_SOLID, 2, kRed);
+    const DWORD lengths[] = {4, 2};
+    const HPEN extended = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &red, 2, lengths);
+    const int extendedSize = static_cast<int>(offsetof(EXTLOGPEN, elpStyleEntry) + 8);
+    struct Case {
+        HPEN pen;
+        int size;
+        int answer;
+    };
+    const Case cases[] = {
+        {simple, sizeof(LOGPEN), sizeof(LOGPEN)}, {simple, sizeof(LOGPEN) - 1, 0}, {simple, 0, 0},
+        {extended, extendedSize, extendedSize},   {extended, extendedSize - 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        BYTE buffer[64]{};
+        EXPECT_EQ(GetObjectW(c.pen, c.size, buffer), c.answer);
+        if (c.answer == 0) {
+            EXPECT_EQ(buffer[0], 0);
+        }
+    }
+    DeleteObject(simple);
+    DeleteObject(extended);
 }
