@@ -48,7 +48,23 @@ BOOL StretchThenTransfer(DeviceContext& dc, const RECTL& destination, const Blit
     return TransferBlock(dc, visible, &stagedSource, {0, 0}, nullptr, rop);
 }
 
+// The edges of `extent` pixels from `start`, reversed for a negative extent.
+std::pair<int64_t, int64_t> StretchEdges(int start, int extent) {
+    const int64_t from = extent < 0 ? int64_t{start} + 1 : start;
+    return {from, from + extent};
+}
+
 }  // namespace
+
+LogicalBox BlockBox(int x, int y, int width, int height) {
+    return {x, y, int64_t{x} + width, int64_t{y} + height};
+}
+
+LogicalBox StretchBox(int x, int y, int width, int height) {
+    const auto [left, right] = StretchEdges(x, width);
+    const auto [top, bottom] = StretchEdges(y, height);
+    return {left, top, right, bottom};
+}
 
 BOOL TransferBlock(DeviceContext& dc, const RECTL& area, const BlitSource* source,
                    POINTL sourcePoint, const LogicalBrush* brush, DWORD rop) {

@@ -1,4 +1,6 @@
 // Block transfers between DCs and fills: BitBlt, StretchBlt, PatBlt, FillRect and FillRgn.
+#include <algorithm>
+
 #include <platform_extensions.h>
 #include <windows.h>
 
@@ -12,8 +14,9 @@ using namespace platform::gdi;
 
 namespace {
 
-RECT BoxOf(int x, int y, int width, int height) {
-    return {x, y, x + width, y + height};
+LogicalBox Ordered(const LogicalBox& box) {
+    return {std::min(box.left, box.right), std::min(box.top, box.bottom),
+            std::max(box.left, box.right), std::max(box.top, box.bottom)};
 }
 
 // The translation from a source DC's surface into a destination DC's.
@@ -22,7 +25,7 @@ std::unique_ptr<Xlate> XlateBetween(const DeviceContext& destination, const Devi
                        source.attributes.backgroundColor);
 }
 
-BOOL Stretch(HDC hdc, const RECT& to, HDC sourceDc, const RECT& from, DWORD rop) {
+BOOL Stretch(HDC hdc, const LogicalBox& to, HDC sourceDc, const LogicalBox& from, DWORD rop) {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -41,26 +44,18 @@ BOOL Stretch(HDC hdc, const RECT& to, HDC sourceDc, const RECT& from, DWORD rop)
 
 }  // namespace
 
+// A negative extent takes the pixels before the position, on both sides alike.
 BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
-    if (width < 0) {
-        x += width;
-        sourceX += width;
-        width = -width;
-    }
-    if (height < 0) {
-        y += height;
-        sourceY += height;
-        height = -height;
-    }
-    return Stretch(hdc, BoxOf(x, y, width, height), source, BoxOf(sourceX, sourceY, width, height),
-                   rop);
+    const LogicalBox to = Ordered(BlockBox(x, y, width, height));
+    const LogicalBox from = Ordered(BlockBox(sourceX, sourceY, width, height));
+    return Stretch(hdc, to, source, from, rop);
 }
 
 BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop) {
-    return Stretch(hdc, BoxOf(x, y, width, height), source,
-                   BoxOf(sourceX, sourceY, sourceWidth, sourceHeight), rop);
+    return Stretch(hdc, StretchBox(x, y, width, height), source,
+                   StretchBox(sourceX, sourceY, sourceWidth, sourceHeight), rop);
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
@@ -69,7 +64,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
-    return TransferBlock(*dc, dc->ToDevice(BoxOf(x, y, width, height)), nullptr, {}, nullptr, rop);
+    return TransferBlock(*dc, dc->ToDevice(BlockBox(x, y, width, height)), nullptr, {}, nullptr,
+                         rop);
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {

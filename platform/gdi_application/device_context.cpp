@@ -4,6 +4,7 @@
 
 #include "base/handle_table.h"
 #include "gdi_application/stock_objects.h"
+#include "gdi_engine/wide_math.h"
 
 namespace platform::gdi {
 namespace {
@@ -54,19 +55,25 @@ bool DeviceContext::DrawsMonochrome() const {
 }
 
 POINT DeviceContext::ToDevice(POINT logical) const {
-    return {logical.x - attributes.windowOrigin.x + attributes.viewportOrigin.x,
-            logical.y - attributes.windowOrigin.y + attributes.viewportOrigin.y};
+    const RECTL device = ToDevice(LogicalBox{logical.x, logical.y, logical.x, logical.y});
+    return {device.left, device.top};
+}
+
+RECTL DeviceContext::ToDevice(const LogicalBox& logical) const {
+    const int64_t dx = int64_t{attributes.viewportOrigin.x} - attributes.windowOrigin.x;
+    const int64_t dy = int64_t{attributes.viewportOrigin.y} - attributes.windowOrigin.y;
+    return {ClampToLong(logical.left + dx), ClampToLong(logical.top + dy),
+            ClampToLong(logical.right + dx), ClampToLong(logical.bottom + dy)};
 }
 
 RECTL DeviceContext::ToDevice(const RECT& logical) const {
-    const POINT topLeft = ToDevice(POINT{logical.left, logical.top});
-    const POINT bottomRight = ToDevice(POINT{logical.right, logical.bottom});
-    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    return ToDevice(LogicalBox{logical.left, logical.top, logical.right, logical.bottom});
 }
 
 POINT DeviceContext::ToLogical(POINT device) const {
-    return {device.x + attributes.windowOrigin.x - attributes.viewportOrigin.x,
-            device.y + attributes.windowOrigin.y - attributes.viewportOrigin.y};
+    const int64_t dx = int64_t{attributes.windowOrigin.x} - attributes.viewportOrigin.x;
+    const int64_t dy = int64_t{attributes.windowOrigin.y} - attributes.viewportOrigin.y;
+    return {ClampToLong(device.x + dx), ClampToLong(device.y + dy)};
 }
 
 Font* DeviceContext::RealizedFont() {

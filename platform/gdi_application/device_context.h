@@ -3,6 +3,7 @@
 // selected into it), with the attributes that SaveDC keeps and the table of their handles.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +42,14 @@ struct DcAttributes {
     std::optional<Region> clip;  // device pixels; none: the whole surface
 };
 
+// A box in logical units, with the 64-bit edges that a position plus an extent gives.
+struct LogicalBox {
+    int64_t left;
+    int64_t top;
+    int64_t right;
+    int64_t bottom;
+};
+
 // Where drawing goes: the surface, the calls it hooks and the driver that hooks them.
 struct DrawingTarget {
     SURFOBJ* surface = nullptr;  // null: nothing to draw on (an information context)
@@ -69,7 +78,9 @@ public:
     const Palette& Colors() const;
     // True when the surface is a monochrome device bitmap (Bitmap::monochrome).
     bool DrawsMonochrome() const;
+    // Device pixels of logical units; coordinates beyond the LONG range stop at its ends.
     POINT ToDevice(POINT logical) const;
+    RECTL ToDevice(const LogicalBox& logical) const;
     RECTL ToDevice(const RECT& logical) const;
     POINT ToLogical(POINT device) const;
     // The selected font realised for the device; null when it cannot be realised.

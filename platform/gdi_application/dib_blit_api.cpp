@@ -1,5 +1,6 @@
 // Drawing DIBs from the application's memory: StretchDIBits and SetDIBitsToDevice. Source
-// rows count from the bottom of a bottom-up DIB and from the top of a top-down one.
+// rows count from the bottom of a bottom-up DIB and from the top of a top-down one. A
+// StretchDIBits source rectangle that reaches outside the DIB draws nothing.
 #include <algorithm>
 
 #include <platform_extensions.h>
@@ -8,6 +9,7 @@
 #include "gdi_application/blit.h"
 #include "gdi_application/dib_format.h"
 #include "gdi_application/realize.h"
+#include "gdi_engine/wide_math.h"
 
 using namespace platform::gdi;
 
@@ -17,12 +19,17 @@ std::unique_ptr<Xlate> XlateFromDib(const DeviceContext& dc, const DibFormat& di
     return SourceXlate(dc, dib.palette, false, dc.attributes.backgroundColor);
 }
 
-// The rows of the image that a source rectangle `sourceY`, `height` covers, as top and bottom
-// of a top-down image; a negative height keeps the pair reversed.
-std::pair<LONG, LONG> SourceRows(const DibFormat& dib, LONG sourceY, LONG height) {
+// A source box in the rows of a top-down image: a bottom-up DIB counts its rows from the bottom
+// up, so its edges turn over.
+LogicalBox InImageRows(const DibFormat& dib, const LogicalBox& box) {
     if (dib.topDown)
-        return {sourceY, sourceY + height};
-    return {dib.size.cy - sourceY - height, dib.size.cy - sourceY};
+        return box;
+    return {box.left, dib.size.cy - box.bottom, box.right, dib.size.cy - box.top};
+}
+
+bool LiesInside(const LogicalBox& box, SIZEL size) {
+    return std::min(box.left, box.right) >= 0 && std::max(box.left, box.right) <= size.cx &&
+           std::min(box.top, box.bottom) >= 0 && std::max(box.top, box.bottom) <= size.cy;
 }
 
 }  // namespace
@@ -39,9 +46,13 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sourceX, int
     const auto source = DibView(*dib, bits, dib->size.cy);
     if (!source)
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
-    const auto [top, bottom] = SourceRows(*dib, sourceY, sourceHeight);
-    const RECTL from{sourceX, top, sourceX + sourceWidth, bottom};
-    const RECTL to = dc->ToDevice(RECT{x, y, x + width, y + height});
+    const LogicalBox box =
+        InImageRows(*dib, StretchBox(sourceX, sourceY, sourceWidth, sourceHeight));
+    if (!LiesInside(box, dib->size))
+        return platform::Fail(ERROR_INVALID_PARAMETER, 0);
+    const RECTL from{static_cast<LONG>(box.left), static_cast<LONG>(box.top),
+                     static_cast<LONG>(box.right), static_cast<LONG>(box.bottom)};
+    const RECTL to = dc->ToDevice(StretchBox(x, y, width, height));
     const auto xlate = XlateFromDib(*dc, *dib);
     const BlitSource blitSource{&source->object, xlate.get()};
     if (!TransferStretched(*dc, to, blitSource, from, rop))
@@ -65,7 +76,8 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sour
     const LONG w = static_cast<LONG>(std::min<DWORD>(width, dib->size.cx));
     const LONG h = static_cast<LONG>(std::min<DWORD>(height, dib->size.cy));
     const LONG firstRow = FirstRowOf(*dib, dib->size.cy, static_cast<LONG>(startScan), count);
-    const POINTL sourcePoint{sourceX, SourceRows(*dib, sourceY, h).first - firstRow};
+    const LogicalBox rows = InImageRows(*dib, BlockBox(sourceX, sourceY, w, h));
+    const POINTL sourcePoint{sourceX, ClampToLong(rows.top - firstRow)};
     const RECTL to = dc->ToDevice(RECT{x, y, x + w, y + h});
     const auto xlate = XlateFromDib(*dc, *dib);
     const BlitSource blitSource{&source->object, xlate.get()};

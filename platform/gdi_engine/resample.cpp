@@ -8,6 +8,7 @@
 #include "gdi_engine/color_adjustment.h"
 #include "gdi_engine/palette.h"
 #include "gdi_engine/pixel_access.h"
+#include "gdi_engine/wide_math.h"
 #include "gdi_engine/xlate.h"
 
 namespace platform::gdi {
@@ -32,7 +33,7 @@ std::optional<ColorSides> ColorSidesOf(XLATEOBJ* xlate, ULONG sourceFormat, ULON
     return ColorSides{*palette, *palette};
 }
 
-LONG Middle(const Footprint& footprint) {
+int64_t Middle(const Footprint& footprint) {
     return footprint.first + (footprint.last - footprint.first) / 2;
 }
 
@@ -52,7 +53,7 @@ public:
           xlate_(xlate),
           xs_(xs),
           from_(SpanOf(xs).first),
-          line_(SpanOf(xs).last - from_),
+          line_(static_cast<size_t>(SpanOf(xs).last - from_)),
           row_(xs.size()) {}
 
     const std::vector<ULONG>& MiddleRow(const Footprint& ys) {
@@ -64,10 +65,10 @@ public:
 
     const std::vector<ULONG>& CombinedRow(const Footprint& ys, bool orValues) {
         std::fill(row_.begin(), row_.end(), orValues ? 0 : 0xFFFFFFFF);
-        for (LONG y = ys.first; y < ys.last; ++y) {
+        for (int64_t y = ys.first; y < ys.last; ++y) {
             ReadLine(y);
             for (size_t x = 0; x < xs_.size(); ++x) {
-                for (LONG i = xs_[x].first; i < xs_[x].last; ++i) {
+                for (int64_t i = xs_[x].first; i < xs_[x].last; ++i) {
                     row_[x] = orValues ? row_[x] | At(i) : row_[x] & At(i);
                 }
             }
@@ -80,10 +81,10 @@ public:
     const std::vector<ULONG>& HalftoneRow(const Footprint& ys, const ColorSides& sides,
                                           const ColorAdjustment& adjustment) {
         sums_.assign(xs_.size() * 3, 0);
-        for (LONG y = ys.first; y < ys.last; ++y) {
+        for (int64_t y = ys.first; y < ys.last; ++y) {
             ReadLine(y);
             for (size_t x = 0; x < xs_.size(); ++x) {
-                for (LONG i = xs_[x].first; i < xs_[x].last; ++i) {
+                for (int64_t i = xs_[x].first; i < xs_[x].last; ++i) {
                     const COLORREF color = sides.source.ColorOf(At(i));
                     for (int c = 0; c < 3; ++c)
                         sums_[3 * x + c] += (color >> (8 * c)) & 0xFF;
@@ -91,10 +92,11 @@ public:
             }
         }
         for (size_t x = 0; x < xs_.size(); ++x) {
-            const ULONG count = (ys.last - ys.first) * (xs_[x].last - xs_[x].first);
+            const uint64_t count = static_cast<uint64_t>(ys.last - ys.first) *
+                                   static_cast<uint64_t>(xs_[x].last - xs_[x].first);
             COLORREF average = 0;
             for (int c = 0; c < 3; ++c) {
-                average |= ((sums_[3 * x + c] + count / 2) / count) << (8 * c);
+                average |= static_cast<COLORREF>((sums_[3 * x + c] + count / 2) / count) << (8 * c);
             }
             row_[x] = sides.destination.ValueOf(adjustment.Apply(average));
         }
@@ -102,32 +104,33 @@ public:
     }
 
 private:
-    void ReadLine(LONG y) {
+    // Footprints lie inside the source, so their coordinates are LONGs.
+    void ReadLine(int64_t y) {
         if (y == lineY_)
             return;
-        ReadPixels(source_, from_, y, static_cast<LONG>(line_.size()), line_.data());
+        ReadPixels(source_, static_cast<LONG>(from_), static_cast<LONG>(y),
+                   static_cast<LONG>(line_.size()), line_.data());
         lineY_ = y;
     }
-    ULONG At(LONG x) const { return line_[x - from_]; }
+    ULONG At(int64_t x) const { return line_[static_cast<size_t>(x - from_)]; }
     ULONG Translate(ULONG value) const { return XLATEOBJ_iXlate(xlate_, value); }
 
     const SURFOBJ& source_;
     XLATEOBJ* xlate_;
     const std::vector<Footprint>& xs_;
-    LONG from_;
+    int64_t from_;
     std::vector<ULONG> line_;
-    LONG lineY_ = -1;
+    int64_t lineY_ = -1;
     std::vector<ULONG> row_;
-    std::vector<ULONG> sums_;
+    std::vector<uint64_t> sums_;  // a footprint may hold 2^32 pixels
 };
 
 }  // namespace
 
-std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LONG visibleTo,
-                                  LONG sourceSize) {
-    const LONG destinationStart = std::min(axis.destinationFrom, axis.destinationTo);
+std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LONG visibleTo) {
+    const int64_t destinationStart = std::min(axis.destinationFrom, axis.destinationTo);
     const int64_t destinationSize = std::abs(axis.destinationTo - axis.destinationFrom);
-    const LONG sourceStart = std::min(axis.sourceFrom, axis.sourceTo);
+    const int64_t sourceStart = std::min(axis.sourceFrom, axis.sourceTo);
     const int64_t size = std::abs(axis.sourceTo - axis.sourceFrom);
     const bool mirrored =
         (axis.destinationTo < axis.destinationFrom) != (axis.sourceTo < axis.sourceFrom);
@@ -135,15 +138,13 @@ std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LON
     for (LONG x = visibleFrom; x < visibleTo; ++x) {
         const int64_t i = x - destinationStart;
         const int64_t k = mirrored ? destinationSize - 1 - i : i;
-        int64_t first = (2 * k + 1) * size / (2 * destinationSize);
+        int64_t first = ScaledDown(2 * k + 1, size, 2 * destinationSize);
         int64_t last = first + 1;
         if (size > destinationSize) {
-            first = k * size / destinationSize;
-            last = (k + 1) * size / destinationSize;
+            first = ScaledDown(k, size, destinationSize);
+            last = ScaledDown(k + 1, size, destinationSize);
         }
-        first = std::clamp<int64_t>(first + sourceStart, 0, sourceSize - 1);
-        last = std::clamp<int64_t>(last + sourceStart, first + 1, sourceSize);
-        footprints.push_back({static_cast<LONG>(first), static_cast<LONG>(last)});
+        footprints.push_back({sourceStart + first, sourceStart + last});
     }
     return footprints;
 }

@@ -3,6 +3,7 @@
 // combine in each stretching mode.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <winddi.h>
@@ -11,31 +12,30 @@ namespace platform::gdi {
 
 // The source pixels [first, last) behind one destination pixel along one axis.
 struct Footprint {
-    LONG first;
-    LONG last;
+    int64_t first;
+    int64_t last;
 };
 
 // One axis of a stretch: the edges as the caller gave them, so that a reversed pair on one
 // side only mirrors the image.
 struct StretchAxis {
-    LONG destinationFrom;
-    LONG destinationTo;
-    LONG sourceFrom;
-    LONG sourceTo;
+    int64_t destinationFrom;
+    int64_t destinationTo;
+    int64_t sourceFrom;
+    int64_t sourceTo;
 };
 
 // Footprints of the destination pixels [visibleFrom, visibleTo): when shrinking, all the
 // source pixels a destination pixel covers; when enlarging, the source pixel under its
-// centre. Footprints stay inside [0, sourceSize).
-std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LONG visibleTo,
-                                  LONG sourceSize);
+// centre. They may reach outside the source.
+std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LONG visibleTo);
 
 // Fills `out` (in the destination's format) with the resampled source: out's pixel (x, y)
-// stands for the footprints xs[x] and ys[y]. The mode is BLACKONWHITE (the footprint's source
-// values ANDed), WHITEONBLACK (ORed), HALFTONE (colours averaged and adjusted) or
-// COLORONCOLOR (the footprint's middle pixel); values are translated through xlate. HALFTONE needs
-// to know colours: from the engine's XLATEOBJ, or for 16, 24 and 32 bpp without one from the
-// format; without that it resamples as COLORONCOLOR.
+// stands for the footprints xs[x] and ys[y], which must lie inside the source. The mode is
+// BLACKONWHITE (the footprint's source values ANDed), WHITEONBLACK (ORed), HALFTONE (colours
+// averaged and adjusted) or COLORONCOLOR (the footprint's middle pixel); values are translated
+// through xlate. HALFTONE needs to know colours: from the engine's XLATEOBJ, or for 16, 24 and 32
+// bpp without one from the format; without that it resamples as COLORONCOLOR.
 void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJUSTMENT* adjustment,
               const std::vector<Footprint>& xs, const std::vector<Footprint>& ys, SURFOBJ& out);
 

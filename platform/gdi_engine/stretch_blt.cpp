@@ -1,5 +1,6 @@
 // EngStretchBlt and EngStretchBltROP: the source (and mask) is first resampled to the
-// destination's size and format, then combined like a block transfer.
+// destination's size and format, then combined like a block transfer. Destination pixels whose
+// source (or mask) pixels lie outside their bitmap stay as they are.
 #include <windows.h>
 
 #include "gdi_engine/clip_region.h"
@@ -23,16 +24,38 @@ std::unique_ptr<Surface> Resampled(const SURFOBJ& source, const Stretch& stretch
     auto out = NewBitmap({visible.right - visible.left, visible.bottom - visible.top}, format);
     if (!out)
         return nullptr;
-    const auto xs = Footprints(stretch.x, visible.left, visible.right, source.sizlBitmap.cx);
-    const auto ys = Footprints(stretch.y, visible.top, visible.bottom, source.sizlBitmap.cy);
+    const auto xs = Footprints(stretch.x, visible.left, visible.right);
+    const auto ys = Footprints(stretch.y, visible.top, visible.bottom);
     Resample(source, xlate, mode, adjustment, xs, ys, out->object);
     return out;
 }
 
+// The destination pixels [from, to) whose footprints lie inside [0, size). Footprints move one
+// way as the destination pixels go, so these pixels make one run.
+std::pair<LONG, LONG> RunInside(const StretchAxis& axis, LONG from, LONG to, LONG size) {
+    const auto footprints = Footprints(axis, from, to);
+    LONG first = to, last = from;
+    for (LONG x = from; x < to; ++x) {
+        const Footprint& footprint = footprints[static_cast<size_t>(x - from)];
+        if (footprint.first >= 0 && footprint.last <= size) {
+            first = std::min(first, x);
+            last = x + 1;
+        }
+    }
+    return first < last ? std::pair{first, last} : std::pair{from, from};
+}
+
+// The part of `visible` whose source pixels lie inside the bitmap: the others stay as they are.
+RECTL InsideSource(const Stretch& stretch, const RECTL& visible, SIZEL size) {
+    const auto [left, right] = RunInside(stretch.x, visible.left, visible.right, size.cx);
+    const auto [top, bottom] = RunInside(stretch.y, visible.top, visible.bottom, size.cy);
+    return {left, top, right, bottom};
+}
+
 // The mask lines up with the source rectangle, its top left pixel at maskAt.
 Stretch MaskStretch(const Stretch& source, POINTL maskAt) {
-    const LONG dx = maskAt.x - std::min(source.x.sourceFrom, source.x.sourceTo);
-    const LONG dy = maskAt.y - std::min(source.y.sourceFrom, source.y.sourceTo);
+    const int64_t dx = maskAt.x - std::min(source.x.sourceFrom, source.x.sourceTo);
+    const int64_t dy = maskAt.y - std::min(source.y.sourceFrom, source.y.sourceTo);
     Stretch mask = source;
     mask.x.sourceFrom += dx;
     mask.x.sourceTo += dx;
@@ -56,19 +79,22 @@ BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMa
         return FALSE;
     if (IsEmpty(Ordered(*prclSrc)))
         return FALSE;
-    const RECTL destination = Ordered(*prclDest);
-    const RECTL visible = ClipBounds(pco, Intersect(destination, SurfaceRect(*psoDest)));
-    if (IsEmpty(visible))
-        return TRUE;
     const Stretch stretch{{prclDest->left, prclDest->right, prclSrc->left, prclSrc->right},
                           {prclDest->top, prclDest->bottom, prclSrc->top, prclSrc->bottom}};
+    const Stretch maskStretch = MaskStretch(stretch, pptlMask ? *pptlMask : POINTL{0, 0});
+    RECTL visible = ClipBounds(pco, Intersect(Ordered(*prclDest), SurfaceRect(*psoDest)));
+    visible = InsideSource(stretch, visible, psoSrc->sizlBitmap);
+    if (psoMask)
+        visible = InsideSource(maskStretch, visible, psoMask->sizlBitmap);
+    if (IsEmpty(visible))
+        return TRUE;
     const auto source =
         Resampled(*psoSrc, stretch, visible, psoDest->iBitmapFormat, pxlo, iMode, pca);
     std::unique_ptr<Surface> mask;
-    if (psoMask) {
-        const Stretch maskStretch = MaskStretch(stretch, pptlMask ? *pptlMask : POINTL{0, 0});
+    if (psoMask)
         mask = Resampled(*psoMask, maskStretch, visible, BMF_1BPP, nullptr, COLORONCOLOR, nullptr);
-    }
+    if (!source || (psoMask && !mask))
+        return FALSE;
     RasterInputs inputs;
     inputs.source = &source->object;
     inputs.sourceOffset = {-visible.left, -visible.top};

@@ -16,6 +16,27 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+// The letters by which tests write rows of pixels; anything else reads '?'.
+constexpr std::pair<COLORREF, char> kLetters[] = {
+    {kRed, 'R'}, {kGreen, 'G'}, {kBlue, 'B'}, {kBlack, 'K'}, {kWhite, '.'}};
+
+char LetterOf(COLORREF color) {
+    for (const auto& [known, letter] : kLetters) {
+        if (color == known)
+            return letter;
+    }
+    return '?';
+}
+
+COLORREF ColorOfLetter(char letter) {
+    for (const auto& [color, known] : kLetters) {
+        if (letter == known)
+            return color;
+    }
+    return kWhite;
+}
 
 BITMAPINFO Header(LONG width, LONG height, WORD bitCount) {
     BITMAPINFO info{};
@@ -43,8 +64,7 @@ public:
         return RGB(pixel[2], pixel[1], pixel[0]);
     }
 
-    // One character a pixel of row y or column x: 'R' red, 'B' blue, '.' white, '?' anything
-    // else.
+    // One letter a pixel of row y or column x.
     std::string Row(LONG y, LONG width) const { return Pixels({0, y}, {1, 0}, width); }
     std::string Column(LONG x, LONG height) const { return Pixels({x, 0}, {0, 1}, height); }
 
@@ -55,8 +75,7 @@ private:
     std::string Pixels(POINT from, POINT step, LONG count) const {
         std::string pixels;
         for (LONG i = 0; i < count; ++i) {
-            const COLORREF color = At(from.x + i * step.x, from.y + i * step.y);
-            pixels += color == kRed ? 'R' : color == kBlue ? 'B' : color == kWhite ? '.' : '?';
+            pixels += LetterOf(At(from.x + i * step.x, from.y + i * step.y));
         }
         return pixels;
     }
@@ -629,4 +648,91 @@ TEST(MemoryDc, NullPensAreTheStockPenAndPenDescriptionsAreNeverCut) {
     }
     DeleteObject(simple);
     DeleteObject(extended);
+}
+
+namespace {
+
+// A memory DC holding a one-row DIB section with the pixels that the letters name.
+class SourceRow {
+public:
+    explicit SourceRow(const std::string& letters) {
+        const BITMAPINFO info = Header(static_cast<LONG>(letters.size()), 1, 24);
+        void* bits = nullptr;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        SelectObject(dc, bitmap_);
+        for (size_t i = 0; i < letters.size(); ++i)
+            Fill(dc, {LONG(i), 0, LONG(i) + 1, 1}, ColorOfLetter(letters[i]));
+    }
+    ~SourceRow() {
+        DeleteDC(dc);
+        DeleteObject(bitmap_);
+    }
+
+    HDC dc = nullptr;
+
+private:
+    HBITMAP bitmap_ = nullptr;
+};
+
+}  // namespace
+
+// A negative width from x covers x, x - 1, ..., x + width + 1; a source rectangle reaching
+// outside the source leaves those destination pixels alone.
+TEST(MemoryDc, StretchBltMirrorsNegativeExtentsAndLeavesPixelsWithoutSource) {
+    struct Case {
+        const char* name;
+        RECT to;    // x, y, width, height
+        RECT from;  // x, y, width, height
+        int mode;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"mirrored destination", {5, 0, -4, 1}, {0, 0, 4, 1}, COLORONCOLOR, "..KBGR...."},
+        {"mirrored source", {2, 0, 4, 1}, {3, 0, -4, 1}, COLORONCOLOR, "..KBGR...."},
+        {"both mirrored", {5, 0, -4, 1}, {3, 0, -4, 1}, COLORONCOLOR, "..RGBK...."},
+        {"mirrored and enlarged", {9, 0, -8, 1}, {0, 0, 4, 1}, COLORONCOLOR, "..KKBBGGRR"},
+        {"source starts outside", {0, 0, 8, 1}, {-2, 0, 8, 1}, COLORONCOLOR, "..RGBK...."},
+        {"enlarged from outside", {0, 0, 8, 1}, {-1, 0, 4, 1}, COLORONCOLOR, "..RRGGBB.."},
+        {"shrunk across both ends", {0, 0, 3, 1}, {-1, 0, 6, 1}, COLORONCOLOR, ".B........"},
+        {"source height outside", {0, 0, 4, 1}, {0, 1, 4, 1}, COLORONCOLOR, ".........."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceRow source("RGBK");
+        Canvas canvas(10, 1);
+        SetStretchBltMode(canvas.dc, c.mode);
+        ASSERT_TRUE(StretchBlt(canvas.dc, c.to.left, c.to.top, c.to.right, c.to.bottom, source.dc,
+                               c.from.left, c.from.top, c.from.right, c.from.bottom, SRCCOPY));
+        EXPECT_EQ(canvas.Row(0, 10), c.row);
+    }
+}
+
+// A bottom-up DIB of one column: red at the bottom, then green, blue and black at the top.
+TEST(MemoryDc, StretchDibitsMirrorsAndRefusesSourcesOutsideTheDib) {
+    const BITMAPINFO info = Header(1, 4, 24);
+    const BYTE bits[] = {0x00, 0x00, 0xFF, 0, 0x00, 0xFF, 0x00, 0,
+                         0xFF, 0x00, 0x00, 0, 0x00, 0x00, 0x00, 0};
+    struct Case {
+        const char* name;
+        int x, width, sourceY, sourceHeight;
+        int answer;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"upright", 0, 1, 0, 4, 4, "KBGR"},
+        {"source height mirrored", 0, 1, 3, -4, 4, "RGBK"},
+        {"destination width mirrored", 0, -1, 0, 4, 4, "KBGR"},
+        {"source reaching above", 0, 1, 1, 4, 0, "...."},
+        {"source reaching below", 0, 1, 2, -4, 0, "...."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(1, 4);
+        SetStretchBltMode(canvas.dc, COLORONCOLOR);
+        EXPECT_EQ(StretchDIBits(canvas.dc, c.x, 0, c.width, 4, 0, c.sourceY, 1, c.sourceHeight,
+                                bits, &info, DIB_RGB_COLORS, SRCCOPY),
+                  c.answer);
+        EXPECT_EQ(canvas.Column(0, 4), c.column);
+    }
 }
