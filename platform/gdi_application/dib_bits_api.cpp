@@ -1,5 +1,5 @@
 // Moving pixels between bitmaps and DIBs: SetDIBits and GetDIBits translate each pixel from
-// the colours of one side into the other's.
+// the colours of one side into the other's. Scan lines count from the bottom row of both.
 #include <algorithm>
 
 #include <platform_extensions.h>
@@ -52,7 +52,7 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const VOID* bits, con
     if (!source)
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     SURFOBJ& surface = target->surface->object;
-    const LONG top = FirstRowOf(*dib, surface.sizlBitmap.cy, static_cast<LONG>(start), count);
+    const LONG top = FirstRowOf(surface.sizlBitmap.cy, static_cast<LONG>(start), count);
     RECTL area{0, top, std::min(dib->size.cx, surface.sizlBitmap.cx), top + count};
     POINTL origin{0, 0};
     const auto xlate = MakeXlate(dib->palette, target->palette);
@@ -85,14 +85,17 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAP
     header.biSizeImage = static_cast<DWORD>(DibBytes(*dib, dib->size.cy));
     if (!bits)
         return dib->size.cy;
+    const LONG height = surface.sizlBitmap.cy;
+    if (start >= static_cast<UINT>(std::min(height, dib->size.cy)))
+        return 1;  // a start past the end copies nothing
     const LONG count = LinesWithin(*dib, start, lines);
     const auto target = DibView(*dib, bits, count);
     if (!target)
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     RECTL area{0, 0, std::min(dib->size.cx, surface.sizlBitmap.cx), count};
-    POINTL origin{0, FirstRowOf(*dib, surface.sizlBitmap.cy, static_cast<LONG>(start), count)};
+    POINTL origin{0, FirstRowOf(height, static_cast<LONG>(start), count)};
     const auto xlate = MakeXlate(source->palette, dib->palette);
     if (!EngCopyBits(&target->object, &surface, nullptr, xlate.get(), &area, &origin))
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
-    return count;
+    return std::min(static_cast<LONG>(start) + count, height) - static_cast<LONG>(start);
 }

@@ -1,6 +1,7 @@
 // Drawing DIBs from the application's memory: StretchDIBits and SetDIBitsToDevice. Source
-// rows count from the bottom of a bottom-up DIB and from the top of a top-down one. A
-// StretchDIBits source rectangle that reaches outside the DIB draws nothing.
+// rows count from the bottom of a bottom-up DIB and from the top of a top-down one; scan lines
+// from the bottom of both. A StretchDIBits source rectangle that reaches outside the DIB draws
+// nothing.
 #include <algorithm>
 
 #include <platform_extensions.h>
@@ -57,7 +58,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sourceX, int
     const BlitSource blitSource{&source->object, xlate.get()};
     if (!TransferStretched(*dc, to, blitSource, from, rop))
         return 0;
-    return dib->size.cy;
+    return dib->topDown && rop != SRCCOPY ? -dib->size.cy : dib->size.cy;
 }
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
@@ -69,16 +70,18 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sour
     const auto dib = ReadDibFormat(info, usage);
     if (!dib)
         return 0;
+    if (startScan >= static_cast<UINT>(dib->size.cy))
+        return 1;  // a start past the end draws nothing
     const LONG count = LinesWithin(*dib, startScan, lines);
     const auto source = DibView(*dib, bits, count);
     if (!source)
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     const LONG w = static_cast<LONG>(std::min<DWORD>(width, dib->size.cx));
     const LONG h = static_cast<LONG>(std::min<DWORD>(height, dib->size.cy));
-    const LONG firstRow = FirstRowOf(*dib, dib->size.cy, static_cast<LONG>(startScan), count);
+    const LONG firstRow = FirstRowOf(dib->size.cy, static_cast<LONG>(startScan), count);
     const LogicalBox rows = InImageRows(*dib, BlockBox(sourceX, sourceY, w, h));
     const POINTL sourcePoint{sourceX, ClampToLong(rows.top - firstRow)};
-    const RECTL to = dc->ToDevice(RECT{x, y, x + w, y + h});
+    const RECTL to = dc->ToDevice(BlockBox(x, y, w, h));
     const auto xlate = XlateFromDib(*dc, *dib);
     const BlitSource blitSource{&source->object, xlate.get()};
     if (!TransferBlock(*dc, to, &blitSource, sourcePoint, nullptr, SRCCOPY))

@@ -128,8 +128,8 @@ LONG LinesWithin(const DibFormat& dib, UINT start, UINT lines) {
     return static_cast<LONG>(std::min<UINT>(lines, dib.size.cy - start));
 }
 
-LONG FirstRowOf(const DibFormat& dib, LONG height, LONG start, LONG lines) {
-    return dib.topDown ? start : height - start - lines;
+LONG FirstRowOf(LONG height, LONG start, LONG lines) {
+    return height - start - lines;
 }
 
 size_t DibBytes(const DibFormat& dib, LONG rows) {

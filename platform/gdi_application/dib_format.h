@@ -38,11 +38,13 @@ std::unique_ptr<Surface> DibView(const DibFormat& dib, const void* bits, LONG ro
 // Writes colours as the RGBQUAD table that follows the header.
 void WriteColorTable(BITMAPINFO* info, const std::vector<ULONG>& colors);
 
+// Scan lines count from the bottom row, for top-down DIBs as well, and a DIB taller or shorter
+// than a bitmap lines up with it at the bottom.
+//
 // How many of the scan lines [start, start + lines) the DIB has.
 LONG LinesWithin(const DibFormat& dib, UINT start, UINT lines);
-// The row that scan line `start` of `lines` scan lines takes in an image `height` rows high:
-// scan line 0 is the top row of a top-down DIB and the bottom row of a bottom-up one.
-LONG FirstRowOf(const DibFormat& dib, LONG height, LONG start, LONG lines);
+// The top row, in an image `height` rows high, of the scan lines [start, start + lines).
+LONG FirstRowOf(LONG height, LONG start, LONG lines);
 
 // The number of bytes of `rows` scan lines.
 size_t DibBytes(const DibFormat& dib, LONG rows);

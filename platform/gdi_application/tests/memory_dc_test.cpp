@@ -736,3 +736,119 @@ TEST(MemoryDc, StretchDibitsMirrorsAndRefusesSourcesOutsideTheDib) {
         EXPECT_EQ(canvas.Column(0, 4), c.column);
     }
 }
+
+namespace {
+
+// A one-column top-down DIB section, black at the top, then blue, green and red at the bottom:
+// scan line 0 (the bottom row) is red.
+class ColumnBitmap {
+public:
+    ColumnBitmap() {
+        const BITMAPINFO info = Header(1, -4, 24);
+        void* bits = nullptr;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        SelectObject(dc, bitmap);
+        const COLORREF rows[] = {kBlack, kBlue, kGreen, kRed};
+        for (LONG y = 0; y < 4; ++y)
+            Fill(dc, {0, y, 1, y + 1}, rows[y]);
+    }
+    ~ColumnBitmap() {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+};
+
+// Letters of the first pixel of each 4-byte row of 24-bit DIB bits, in memory order.
+std::string RowsInMemory(const DWORD* rows, size_t count) {
+    std::string letters;
+    for (size_t i = 0; i < count; ++i) {
+        const DWORD bgr = rows[i] & 0xFFFFFF;
+        letters += bgr == 0xAAAAAA ? '-' : LetterOf(RGB(bgr >> 16, (bgr >> 8) & 0xFF, bgr & 0xFF));
+    }
+    return letters;
+}
+
+}  // namespace
+
+// Scan lines count from the bottom row for top-down DIBs as well; a header taller or shorter
+// than the bitmap lines up with it at the bottom.
+TEST(MemoryDc, GetDibitsCountsScanLinesFromTheBottomRow) {
+    struct Case {
+        const char* name;
+        LONG headerHeight;
+        UINT start, lines;
+        int answer;
+        const char* memory;  // rows of the buffer in memory order; '-' untouched
+    };
+    const Case cases[] = {
+        {"top-down, all", -4, 0, 4, 4, "KBGR--"},
+        {"top-down, two from 1", -4, 1, 2, 2, "BG----"},
+        {"bottom-up, two from 1", 4, 1, 2, 2, "GB----"},
+        {"top-down header taller", -6, 0, 6, 4, "--KBGR"},
+        {"bottom-up header shorter", 2, 0, 2, 2, "RG----"},
+        {"top-down header shorter", -2, 0, 2, 2, "GR----"},
+        {"start past the end", -4, 4, 2, 1, "------"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColumnBitmap column;
+        BITMAPINFO info = Header(1, c.headerHeight, 24);
+        DWORD rows[6];
+        std::fill(std::begin(rows), std::end(rows), 0xAAAAAAu);
+        EXPECT_EQ(
+            GetDIBits(column.dc, column.bitmap, c.start, c.lines, rows, &info, DIB_RGB_COLORS),
+            c.answer);
+        EXPECT_EQ(RowsInMemory(rows, 6), c.memory);
+    }
+}
+
+// The bits hold scan lines [start, start + lines), counted from the DIB's bottom row.
+TEST(MemoryDc, SetDibitsToDeviceTakesBandsOfScanLinesFromTheBottom) {
+    struct Case {
+        const char* name;
+        LONG headerHeight;
+        UINT start, lines;
+        std::vector<DWORD> bits;  // in memory order, blue in byte 0
+        int answer;
+        const char* column;
+    };
+    const DWORD red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
+    const Case cases[] = {
+        {"top-down band", -4, 1, 2, {blue, green}, 2, ".BG."},
+        {"bottom-up band", 4, 1, 2, {green, blue}, 2, ".BG."},
+        {"top-down band at the bottom", -4, 0, 1, {red}, 1, "...R"},
+        {"start past the end", -4, 4, 1, {red}, 1, "...."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(1, 4);
+        const BITMAPINFO info = Header(1, c.headerHeight, 24);
+        EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 1, 4, 0, 0, c.start, c.lines, c.bits.data(),
+                                    &info, DIB_RGB_COLORS),
+                  c.answer);
+        EXPECT_EQ(canvas.Column(0, 4), c.column);
+    }
+}
+
+TEST(MemoryDc, StretchDibitsAnswersTheNegativeHeightOfTopDownDibsWithOtherRops) {
+    struct Case {
+        LONG headerHeight;
+        DWORD rop;
+        int answer;
+    };
+    const Case cases[] = {
+        {-2, SRCCOPY, 2}, {-2, SRCPAINT, -2}, {-2, NOTSRCCOPY, -2}, {2, SRCPAINT, 2}};
+    const DWORD bits[] = {0x0000FF, 0x00FF00};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.headerHeight << " rop " << std::hex << c.rop);
+        Canvas canvas(2, 2);
+        const BITMAPINFO info = Header(1, c.headerHeight, 24);
+        EXPECT_EQ(
+            StretchDIBits(canvas.dc, 0, 0, 2, 2, 0, 0, 1, 2, bits, &info, DIB_RGB_COLORS, c.rop),
+            c.answer);
+    }
+}
