@@ -1,5 +1,7 @@
 #include "base/clock.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -18,9 +20,11 @@ struct VirtualTime {
     WORD startMilliseconds = 0;
 };
 
+// Replaced in a forked child, whose copy may still count the parent's waiting threads.
+std::condition_variable* waiters = new std::condition_variable;
+
 std::condition_variable& Waiters() {
-    static std::condition_variable waiters;
-    return waiters;
+    return *waiters;
 }
 
 VirtualTime virtualTime;  // guarded by ClockWaitMutex()
@@ -94,9 +98,19 @@ void GetSystemTime(LPSYSTEMTIME time) {
 
 namespace platform {
 
+// Every wait of the layer goes through this mutex, so a fork holds it: the child gets the
+// clock's state whole and the mutex free.
 std::mutex& ClockWaitMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = [] {
+        auto* made = new std::mutex;
+        pthread_atfork([] { ClockWaitMutex().lock(); }, [] { ClockWaitMutex().unlock(); },
+                       [] {
+                           waiters = new std::condition_variable;
+                           ClockWaitMutex().unlock();
+                       });
+        return made;
+    }();
+    return *mutex;
 }
 
 void UseVirtualClock(const SYSTEMTIME& start) {

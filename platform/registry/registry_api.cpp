@@ -297,9 +297,10 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPD
     }
     return Guarded([&] {
         RegistryTransaction transaction(Kind::Read);
-        const std::optional<std::u16string> subkey =
-            transaction.SubkeyNameAt(OpenedWith(transaction, key, KEY_ENUMERATE_SUB_KEYS), index);
+        const std::optional<platform::Subkey> subkey =
+            transaction.SubkeyAt(OpenedWith(transaction, key, KEY_ENUMERATE_SUB_KEYS), index);
         Require(subkey.has_value(), ERROR_NO_MORE_ITEMS);
+        Require(!subkey->damaged, ERROR_REGISTRY_CORRUPT);
         // Keys keep neither a class name nor a write time: both read as empty.
         if (className != nullptr && classChars != nullptr && *classChars > 0) {
             className[0] = u'\0';
@@ -307,7 +308,7 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPD
         }
         if (lastWrite != nullptr)
             *lastWrite = {};
-        return CopyName(*subkey, name, nameChars);
+        return CopyName(subkey->name, name, nameChars);
     });
 }
 

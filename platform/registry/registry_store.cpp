@@ -1,12 +1,15 @@
 #include "registry/registry_store.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include <sqlite3.h>
@@ -14,25 +17,29 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "paths/root_directory.h"
+
 namespace platform {
 namespace {
 
 constexpr DWORD kDefaultBusyTimeoutMs = 10000;
 // The parent of the hives.
 constexpr RegistryKeyId kTop = 0;
+// Deeper than the system allows: a chain of parents this long can only be a cycle.
+constexpr int kMaxDepth = 1024;
 
 // Names are the UTF-16 bytes as created; `folded` is their upper-case form, which lookups
 // and uniqueness use. AUTOINCREMENT never gives a deleted row's id again, so a handle to a
 // deleted key never reaches a later key of the same name, and value ids order values by
 // creation.
 constexpr const char* kSchema = R"(
-    CREATE TABLE IF NOT EXISTS keys (
+    CREATE TABLE keys (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         parent INTEGER NOT NULL,
         name BLOB NOT NULL,
         folded BLOB NOT NULL,
         UNIQUE (parent, folded));
-    CREATE TABLE IF NOT EXISTS key_values (
+    CREATE TABLE key_values (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         key INTEGER NOT NULL,
         name BLOB NOT NULL,
@@ -41,10 +48,19 @@ constexpr const char* kSchema = R"(
         data BLOB NOT NULL,
         UNIQUE (key, folded));)";
 
-// The key and all keys below it, as the table `tree`; ?1 is the key.
+// The key and all keys below it, as the table `tree`; ?1 is the key. UNION ends even where
+// damage made a cycle.
 constexpr std::string_view kTreeOf = R"(
     WITH RECURSIVE tree (id) AS (
-        SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) )";
+        SELECT ?1 UNION SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) )";
+
+// The key's chain of parents up to the top (id 0), at most kMaxDepth long, as the table `up`.
+constexpr std::string_view kParentsOf = R"(
+    WITH RECURSIVE up (id, depth) AS (
+        SELECT parent, 1 FROM keys WHERE id = ?1
+        UNION ALL
+        SELECT keys.parent, up.depth + 1 FROM keys JOIN up ON keys.id = up.id
+        WHERE up.id <> 0 AND up.depth < ?2) )";
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -57,7 +73,7 @@ std::mutex storeMutex;
 Connection connection;                        // guarded by storeMutex
 DWORD busyTimeoutMs = kDefaultBusyTimeoutMs;  // guarded by storeMutex
 
-LSTATUS StatusOf(int result) {
+LSTATUS StatusOf(int result, int systemError) {
     switch (result & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -67,9 +83,20 @@ LSTATUS StatusOf(int result) {
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // our statements do not fit the file: not a registry database
             return ERROR_REGISTRY_CORRUPT;
+        case SQLITE_FULL:
+            return ERROR_DISK_FULL;
+        case SQLITE_IOERR:
+            return systemError == ENOSPC || systemError == EDQUOT ? ERROR_DISK_FULL
+                                                                  : ERROR_REGISTRY_IO_FAILED;
         default:
             return ERROR_REGISTRY_IO_FAILED;
     }
+}
+
+void WriteDebugLine(const std::string& message) {
+    const std::string line =
+        "registry: database " + connection.path.string() + ": " + message + "\n";
+    OutputDebugStringW(Utf8ToUtf16(line).c_str());
 }
 
 void ApplyBusyTimeout() {
@@ -85,21 +112,32 @@ void CloseConnection() {
 // Reports a failed SQLite call with one line of debug output and throws its status. A
 // database that cannot be used as it is gets closed, so that the next call opens it afresh.
 [[noreturn]] void Fail(int result) {
-    const LSTATUS status = StatusOf(result);
-    const char* message =
-        connection.db != nullptr ? sqlite3_errmsg(connection.db) : sqlite3_errstr(result);
-    const std::string line =
-        "registry: database " + connection.path.string() + ": " + message + "\n";
-    OutputDebugStringW(Utf8ToUtf16(line).c_str());
+    const int systemError = connection.db != nullptr ? sqlite3_system_errno(connection.db) : 0;
+    const LSTATUS status = StatusOf(result, systemError);
+    WriteDebugLine(connection.db != nullptr ? sqlite3_errmsg(connection.db)
+                                            : sqlite3_errstr(result));
     if (status != ERROR_BUSY)
         CloseConnection();
     throw RegistryError(status);
+}
+
+// Damage that SQLite cannot see: the file holds a database, but not a whole registry.
+[[noreturn]] void FailAsDamaged(const std::string& what) {
+    WriteDebugLine(what);
+    CloseConnection();
+    throw RegistryError(ERROR_REGISTRY_CORRUPT);
 }
 
 void Exec(const char* sql) {
     const int result = sqlite3_exec(connection.db, sql, nullptr, nullptr, nullptr);
     if (result != SQLITE_OK)
         Fail(result);
+}
+
+// Damage of one key: the key cannot be used, the rest of the registry can.
+[[noreturn]] void ReportDamagedKey(std::u16string_view name, const std::string& what) {
+    WriteDebugLine("key \"" + Utf16ToUtf8(name) + "\" " + what);
+    throw RegistryError(ERROR_REGISTRY_CORRUPT);
 }
 
 std::span<const BYTE> AsBytes(std::u16string_view text) {
@@ -230,7 +268,66 @@ void UseWriteAheadLog() {
     }
 }
 
-// Opens the database on first use in this process and makes sure of its tables and hives.
+[[noreturn]] void FailWithErrno(const std::string& what) {
+    const int error = errno;
+    WriteDebugLine(what + ": " + std::strerror(error));
+    CloseConnection();
+    const bool full = error == ENOSPC || error == EDQUOT;
+    const bool denied = error == EACCES || error == EPERM;
+    throw RegistryError(full     ? ERROR_DISK_FULL
+                        : denied ? ERROR_ACCESS_DENIED
+                                 : ERROR_REGISTRY_IO_FAILED);
+}
+
+void OpenFile(const std::filesystem::path& path, int flags) {
+    connection.path = path;
+    const int result = sqlite3_open_v2(path.c_str(), &connection.db, flags, nullptr);
+    if (result != SQLITE_OK)
+        Fail(result);
+    sqlite3_extended_result_codes(connection.db, 1);
+    ApplyBusyTimeout();
+}
+
+// A new registry is made whole under a temporary name (private to the user) and only then
+// linked into place, so that a file of the registry's name without its tables can only be
+// damage. When another process links its new registry first, that one is used.
+void CreateDatabase(const std::filesystem::path& path) {
+    connection.path = path;
+    if (!EnsureRootDirectory())
+        FailWithErrno("cannot create the root directory");
+    std::string temporary = path.string() + ".new-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        FailWithErrno("cannot create " + temporary);
+    close(fd);
+    try {
+        OpenFile(temporary, SQLITE_OPEN_READWRITE);
+        Exec("BEGIN IMMEDIATE");
+        Exec(kSchema);
+        FindOrCreateKey(kTop, u"HKEY_LOCAL_MACHINE");
+        FindOrCreateKey(kTop, u"HKEY_USERS");
+        Exec("COMMIT");
+        CloseConnection();
+    } catch (const RegistryError&) {
+        unlink(temporary.c_str());
+        throw;
+    }
+    connection.path = path;
+    const bool linked = link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    unlink(temporary.c_str());
+    if (!linked)
+        FailWithErrno("cannot create " + path.string());
+}
+
+void CheckTables() {
+    Statement tables(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', "
+        "'key_values')");
+    if (!tables.Step() || tables.Integer(0) != 2)
+        FailAsDamaged("the file holds no registry (its tables are missing)");
+}
+
+// Opens the database on first use in this process, making a new one when there is none.
 void OpenConnection() {
     if (connection.owner != getpid()) {
         connection = {};  // inherited by a child made without the fork handlers: not ours
@@ -238,21 +335,17 @@ void OpenConnection() {
     if (connection.db != nullptr)
         return;
     RegisterForkHandlers();
+    const std::filesystem::path path = RegistryDatabasePath();
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        CreateDatabase(path);
     connection.owner = getpid();
-    connection.path = RegistryDatabasePath();
-    std::error_code ignored;
-    std::filesystem::create_directories(connection.path.parent_path(), ignored);
-    const int result = sqlite3_open_v2(connection.path.c_str(), &connection.db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (result != SQLITE_OK)
-        Fail(result);
-    sqlite3_extended_result_codes(connection.db, 1);
-    ApplyBusyTimeout();
     try {
+        OpenFile(path, SQLITE_OPEN_READWRITE);
+        CheckTables();
         UseWriteAheadLog();
         Exec("PRAGMA synchronous = FULL");
         Exec("BEGIN IMMEDIATE");
-        Exec(kSchema);
         connection.hives = OpenHives();
         Exec("COMMIT");
     } catch (const RegistryError&) {
@@ -299,7 +392,13 @@ RegistryKeyId RegistryTransaction::HiveKey(RegistryHive hive) const {
 }
 
 bool RegistryTransaction::KeyExists(RegistryKeyId key) {
-    return Statement("SELECT 1 FROM keys WHERE id = ?").Bind(key).Step();
+    Statement find("SELECT name FROM keys WHERE id = ?");
+    if (!find.Bind(key).Step())
+        return false;
+    Statement top(std::string(kParentsOf) + "SELECT 1 FROM up WHERE id = 0");
+    if (!top.Bind(key).Bind(kMaxDepth).Step())
+        ReportDamagedKey(find.Name(0), "is not reached from its hive: its parents form a cycle");
+    return true;
 }
 
 std::optional<RegistryKeyId> RegistryTransaction::FindSubkey(RegistryKeyId parent,
@@ -315,10 +414,17 @@ bool RegistryTransaction::HasSubkeys(RegistryKeyId key) {
     return Statement("SELECT 1 FROM keys WHERE parent = ? LIMIT 1").Bind(key).Step();
 }
 
-std::optional<std::u16string> RegistryTransaction::SubkeyNameAt(RegistryKeyId parent, DWORD index) {
-    Statement find("SELECT name FROM keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
+std::optional<Subkey> RegistryTransaction::SubkeyAt(RegistryKeyId parent, DWORD index) {
+    Statement find(
+        "SELECT id, name, folded FROM keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
     find.Bind(parent).Bind(index);
-    return find.Step() ? std::optional(find.Name(0)) : std::nullopt;
+    if (!find.Step())
+        return std::nullopt;
+    Subkey subkey{find.Integer(0), find.Name(1), false};
+    subkey.damaged = find.Name(2) != Folded(subkey.name);
+    if (subkey.damaged)
+        WriteDebugLine("key \"" + Utf16ToUtf8(subkey.name) + "\" has a damaged lookup name");
+    return subkey;
 }
 
 void RegistryTransaction::DeleteTree(RegistryKeyId key, bool keepKey) {

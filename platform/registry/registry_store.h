@@ -28,6 +28,14 @@ struct RegistryValue {
     std::vector<BYTE> data;
 };
 
+// A subkey as enumeration finds it. A damaged one (its stored lookup name disagrees with its
+// name) cannot be found by its name.
+struct Subkey {
+    RegistryKeyId id = 0;
+    std::u16string name;
+    bool damaged = false;
+};
+
 // A failed registry operation, carrying the status the API function returns.
 class RegistryError : public std::exception {
 public:
@@ -47,7 +55,9 @@ std::filesystem::path RegistryDatabasePath();
 void SetRegistryBusyTimeout(DWORD milliseconds);
 
 // One API call's transaction. It holds the store's lock for its lifetime and rolls back
-// unless committed. Database failures throw RegistryError after one line of debug output.
+// unless committed. Database failures throw RegistryError after one line of debug output. The
+// first transaction of a process opens the database, making a new one when there is none;
+// a file without the registry's tables is damage (ERROR_REGISTRY_CORRUPT), never replaced.
 class RegistryTransaction {
 public:
     enum class Kind { Read, Write };
@@ -60,12 +70,15 @@ public:
     void Commit();
 
     RegistryKeyId HiveKey(RegistryHive hive) const;
+    // False for a deleted key; ERROR_REGISTRY_CORRUPT (with a debug line) for a key whose
+    // parents do not lead to its hive (damage made a cycle).
     bool KeyExists(RegistryKeyId key);
     std::optional<RegistryKeyId> FindSubkey(RegistryKeyId parent, std::u16string_view name);
     RegistryKeyId CreateSubkey(RegistryKeyId parent, std::u16string_view name);
     bool HasSubkeys(RegistryKeyId key);
-    // Subkeys and values are enumerated in creation order.
-    std::optional<std::u16string> SubkeyNameAt(RegistryKeyId parent, DWORD index);
+    // Subkeys and values are enumerated in creation order. A damaged subkey is reported with
+    // a debug line.
+    std::optional<Subkey> SubkeyAt(RegistryKeyId parent, DWORD index);
     // Deletes the key's values and all its subkeys, and the key itself unless `keepKey`.
     // Hives (the top keys and the users' keys under HKEY_USERS) are never deleted: a tree
     // that holds one fails with ERROR_ACCESS_DENIED.

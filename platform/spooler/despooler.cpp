@@ -1,10 +1,13 @@
 #include "spooler/despooler.h"
 
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <platform_extensions.h>
@@ -12,6 +15,7 @@
 #include <winspool.h>
 
 #include "base/clock.h"
+#include "base/process_thread.h"
 #include "spooler/engine_activity.h"
 #include "spooler/job_queue.h"
 #include "spooler/job_sender.h"
@@ -27,7 +31,7 @@ struct FoldedLess {
 };
 
 struct PrinterRun {
-    std::thread thread;
+    ProcessThread thread;
     bool running = false;
     bool again = false;  // asked to look at the queue once more before ending
 };
@@ -36,17 +40,33 @@ struct Despooler {
     std::mutex mutex;
     std::map<std::u16string, PrinterRun, FoldedLess> runs;
     std::atomic<bool> stopping = false;
+    int stopEvent = eventfd(0, EFD_CLOEXEC);  // readable once stopping: ends waits for locks
 };
 
 void StopAtExit();
+Despooler& TheDespooler();
+
+// The threads survive a fork in the parent; the child has none of them and runs its own.
+void RegisterForkHandlers() {
+    pthread_atfork([] { TheDespooler().mutex.lock(); }, [] { TheDespooler().mutex.unlock(); },
+                   [] {
+                       Despooler& despooler = TheDespooler();
+                       for (auto& [name, run] : despooler.runs)
+                           run = {};
+                       close(despooler.stopEvent);  // the parent's: its stop is not ours
+                       despooler.stopEvent = eventfd(0, EFD_CLOEXEC);
+                       despooler.mutex.unlock();
+                   });
+}
 
 // Never destroyed: at exit, StopAtExit ends the threads first. The clock that the threads use
-// is made before, so that it is destroyed after.
+// is made before, so that it is destroyed after, and its fork handlers run after ours.
 Despooler& TheDespooler() {
     static Despooler* despooler = [] {
         GetTickCount64();
         NotifyClockWaiters();
         std::atexit(StopAtExit);
+        RegisterForkHandlers();
         return new Despooler;
     }();
     return *despooler;
@@ -55,17 +75,17 @@ Despooler& TheDespooler() {
 void StopAtExit() {
     Despooler& despooler = TheDespooler();
     despooler.stopping = true;
+    const uint64_t stop = 1;
+    (void)!write(despooler.stopEvent, &stop, sizeof stop);
     EndEngineSleeps();
-    std::vector<std::thread> threads;
+    std::vector<ProcessThread> threads;
     {
         std::lock_guard lock(despooler.mutex);
-        for (auto& [name, run] : despooler.runs) {
-            if (run.thread.joinable())
-                threads.push_back(std::move(run.thread));
-        }
+        for (auto& [name, run] : despooler.runs)
+            threads.push_back(std::move(run.thread));
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (ProcessThread& thread : threads)
+        thread.Join();
 }
 
 // Jobs that a despooler which ended (or died) left printing go back into the queue.
@@ -102,11 +122,13 @@ bool HasJobLeftToSend(const std::u16string& printerName) {
     return false;
 }
 
+// Sends the queue once the lock is this thread's: while another process holds it, the thread
+// sleeps until the holder lets go, then sends what the holder left.
 void DespoolPrinter(const std::u16string& printerName, EngineWork) {
     Despooler& despooler = TheDespooler();
     for (;;) {
         bool sent = false;
-        if (auto lock = QueueLock::TryAcquire(printerName)) {
+        if (auto lock = QueueLock::AcquireWhenFree(printerName, despooler.stopEvent)) {
             SendQueue(printerName, despooler.stopping);
             sent = true;
         }
@@ -134,10 +156,9 @@ void StartDespooling(const std::u16string& printerName) {
         run.again = true;
         return;
     }
-    if (run.thread.joinable())
-        run.thread.join();  // a thread that has ended
+    run.thread.Join();  // a thread that has ended
     run.running = true;
-    run.thread = std::thread(DespoolPrinter, printerName, EngineWork());
+    run.thread = ProcessThread(DespoolPrinter, printerName, EngineWork());
 }
 
 bool LookAtQueue(const std::u16string& printerName) {

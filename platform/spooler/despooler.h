@@ -1,7 +1,7 @@
 // The despooler: one background thread per printer with work, started on demand, sends the
-// printer's finished jobs while this process holds the printer's queue lock. When the thread
-// finds the lock held by another process it ends: the holder looks at the queue again after
-// releasing the lock.
+// printer's finished jobs while this process holds the printer's queue lock. When another
+// process holds the lock, the thread sleeps until the holder lets it go (or dies) and then
+// sends what is left.
 #pragma once
 
 #include <string>

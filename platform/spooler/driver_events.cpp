@@ -1,15 +1,18 @@
 #include "spooler/driver_events.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include <winddiui.h>
 #include <windows.h>
 #include <winspool.h>
 
+#include "base/clock.h"
+#include "base/process_thread.h"
 #include "spooler/config_module.h"
 #include "spooler/engine_activity.h"
 #include "spooler/printer_store.h"
@@ -32,30 +35,44 @@ struct EventQueue {
     std::deque<Event> events;
     bool delivering = false;
     bool exiting = false;
-    std::thread thread;
+    ProcessThread thread;
 };
 
 void FinishAtExit();
+EventQueue& Events();
+
+// The delivering thread survives a fork in the parent; the child has no thread and does not
+// deliver the parent's events a second time.
+void RegisterForkHandlers() {
+    pthread_atfork([] { Events().mutex.lock(); }, [] { Events().mutex.unlock(); },
+                   [] {
+                       Events().events.clear();
+                       Events().delivering = false;
+                       Events().mutex.unlock();
+                   });
+}
 
 // Never destroyed; made after the registry's tables, so that FinishAtExit runs before they go.
+// The clock is made before, so that its fork handlers run after ours.
 EventQueue& Events() {
     static EventQueue* queue = [] {
+        ClockWaitMutex();
         std::atexit(FinishAtExit);
+        RegisterForkHandlers();
         return new EventQueue;
     }();
     return *queue;
 }
 
 void FinishAtExit() {
-    std::thread thread;
+    ProcessThread thread;
     {
         std::lock_guard lock(Events().mutex);
         Events().exiting = true;
         Events().events.clear();
         thread = std::move(Events().thread);
     }
-    if (thread.joinable())
-        thread.join();
+    thread.Join();
 }
 
 void Deliver(EngineWork) {
@@ -81,10 +98,9 @@ void Queue(Event event) {
     Events().events.push_back(std::move(event));
     if (Events().delivering)
         return;
-    if (Events().thread.joinable())
-        Events().thread.join();  // a thread that has ended
+    Events().thread.Join();  // a thread that has ended
     Events().delivering = true;
-    Events().thread = std::thread(Deliver, EngineWork());
+    Events().thread = ProcessThread(Deliver, EngineWork());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "spooler/engine_activity.h"
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <list>
 #include <mutex>
@@ -28,6 +31,19 @@ struct Activity {
 };
 
 Activity activity;
+
+// A forked child has none of the engine's threads: nothing of its work runs or sleeps there.
+// (The clock's fork handlers, registered before, keep the mutex whole across the fork.)
+void RegisterForkHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ClockWaitMutex();
+        pthread_atfork(nullptr, nullptr, [] {
+            activity.running = 0;
+            activity.sleepers.clear();
+        });
+    });
+}
 
 ULONGLONG Changes() {
     return activity.jobChanges + activity.activityChanges;
@@ -58,14 +74,15 @@ void AdvanceToNextDeadline(std::unique_lock<std::mutex>& lock, ULONGLONG limit) 
 
 }  // namespace
 
-EngineWork::EngineWork() {
+EngineWork::EngineWork() : owner_(getpid()) {
+    RegisterForkHandler();
     std::lock_guard lock(ClockWaitMutex());
     ++activity.running;
     NoteActivity();
 }
 
 EngineWork::~EngineWork() {
-    if (!counted_)
+    if (!counted_ || owner_ != getpid())
         return;
     std::lock_guard lock(ClockWaitMutex());
     --activity.running;

@@ -11,18 +11,21 @@
 namespace platform::spooler {
 
 // One piece of engine work, counted from construction to destruction. It moves with the
-// thread that does the work.
+// thread that does the work; a forked child counts none of its parent's work.
 class EngineWork {
 public:
     EngineWork();
     ~EngineWork();
-    EngineWork(EngineWork&& other) noexcept : counted_(other.counted_) { other.counted_ = false; }
+    EngineWork(EngineWork&& other) noexcept : counted_(other.counted_), owner_(other.owner_) {
+        other.counted_ = false;
+    }
     EngineWork(const EngineWork&) = delete;
     EngineWork& operator=(const EngineWork&) = delete;
     EngineWork& operator=(EngineWork&&) = delete;
 
 private:
     bool counted_ = true;
+    int owner_;  // the process id
 };
 
 // Engine threads sleep here until the tick count reaches `deadline` or a job changes.

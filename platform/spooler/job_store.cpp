@@ -52,7 +52,8 @@ std::u16string Text(RegistryTransaction& t, RegistryKeyId key, std::u16string_vi
     if (!stored)
         return {};
     std::u16string text(stored->data.size() / sizeof(char16_t), u'\0');
-    std::memcpy(text.data(), stored->data.data(), text.size() * sizeof(char16_t));
+    std::copy_n(stored->data.begin(), text.size() * sizeof(char16_t),
+                reinterpret_cast<BYTE*>(text.data()));
     return text.substr(0, text.find(u'\0'));
 }
 
@@ -136,12 +137,12 @@ void WriteJob(RegistryTransaction& t, RegistryKeyId key, const JobRecord& job) {
 std::vector<JobRecord> ReadJobs(RegistryTransaction& t, RegistryKeyId jobsKey) {
     std::vector<JobRecord> jobs;
     for (DWORD index = 0;; ++index) {
-        const auto name = t.SubkeyNameAt(jobsKey, index);
-        if (!name)
+        const auto subkey = t.SubkeyAt(jobsKey, index);
+        if (!subkey)
             break;
-        const auto id = IdOf(*name);
-        if (id)
-            jobs.push_back(ReadJob(t, *t.FindSubkey(jobsKey, *name), *id));
+        const auto id = IdOf(subkey->name);
+        if (id && !subkey->damaged)
+            jobs.push_back(ReadJob(t, subkey->id, *id));
     }
     std::sort(jobs.begin(), jobs.end(), [](const JobRecord& a, const JobRecord& b) {
         return a.order != b.order ? a.order < b.order : a.id < b.id;

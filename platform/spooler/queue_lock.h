@@ -11,6 +11,10 @@ class QueueLock {
 public:
     // The lock, or nothing while another process or thread holds it.
     static std::optional<QueueLock> TryAcquire(std::u16string_view printerName);
+    // The lock once its holder lets it go: sleeps until the holder closes the lock file (or
+    // dies). Nothing when `stopEvent` (a descriptor) becomes readable first, or when the lock
+    // file cannot be opened.
+    static std::optional<QueueLock> AcquireWhenFree(std::u16string_view printerName, int stopEvent);
     ~QueueLock();
     QueueLock(QueueLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     QueueLock(const QueueLock&) = delete;

@@ -224,6 +224,7 @@ TEST(RegistryValueTest, ValuesReadBackByteExactInThisAndAnotherProcess) {
         {u"List", {REG_MULTI_SZ, BytesOf(std::u16string_view(u"a\0bc\0\0", 6))}},
         {u"", {REG_EXPAND_SZ, BytesOf(u"%TEMP%")}},
         {u"Empty", {REG_BINARY, {}}},
+        {u"Empty text", {REG_SZ, {}}},
         {u"Every byte", {REG_BINARY, everyByte}},
         {u"Number", {REG_DWORD, {0x78, 0x56, 0x34, 0x12}}},
         {u"Large", {REG_BINARY, large}},
@@ -667,74 +668,179 @@ TEST(RegistryProcessTest, AWriterKilledInTheMiddleLeavesOnlyWholeValues) {
               ERROR_SUCCESS);
 }
 
+// A name as an SQL blob literal of its UTF-16 bytes, as the registry stores names.
+std::string Blob(std::u16string_view name) {
+    std::string literal = "X'";
+    char hex[8];
+    for (const char16_t c : name) {
+        std::snprintf(hex, sizeof hex, "%02X%02X", c & 0xFF, c >> 8);
+        literal += hex;
+    }
+    return literal + "'";
+}
+
 struct Damage {
     const char* name;
-    void (*apply)();
-    const char* sqliteMessage;
+    // Damages the registry and gives the key whose use meets the damage.
+    HKEY (*apply)();
+    std::vector<std::pair<std::function<LSTATUS(HKEY)>, LSTATUS>> calls;
+    const char* explanation;  // in each debug line
+    bool fileReplaced;        // the registry works again once the file is replaced
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) {
     *out << damage.name;
 }
 
-void WriteGarbage() {
+HKEY WriteGarbage() {
     std::ofstream file(RegistryDatabasePath(), std::ios::binary);
     for (int i = 0; i < 200; ++i)
         file << "This is not a registry database.\n";
+    return HKEY_LOCAL_MACHINE;
 }
 
 // A registry in use, its log checkpointed into the file, then every page after the first
 // overwritten under it.
-void OverwritePagesInUse() {
+HKEY OverwritePagesInUse() {
     const HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kCompanyKey);
     for (int serial = 0; serial < 20; ++serial) {
-        ASSERT_EQ(SetValue(CreateKey(key, VersionName(0, serial)), u"Data",
+        EXPECT_EQ(SetValue(CreateKey(key, VersionName(0, serial)), u"Data",
                            {REG_BINARY, Version(0, serial)}),
                   ERROR_SUCCESS);
     }
-    ASSERT_EQ(OtherConnection().Exec("PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
+    EXPECT_EQ(OtherConnection().Exec("PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
     constexpr size_t kPageSize = 4096;
     const size_t size = std::filesystem::file_size(RegistryDatabasePath());
-    ASSERT_GT(size, 2 * kPageSize);
+    EXPECT_GT(size, 2 * kPageSize);
     std::fstream file(RegistryDatabasePath(), std::ios::binary | std::ios::in | std::ios::out);
     file.seekp(kPageSize);
     file << std::string(size - kPageSize, '\xA5');
+    return HKEY_LOCAL_MACHINE;
 }
+
+HKEY LeaveAnEmptyFile() {
+    std::ofstream(RegistryDatabasePath(), std::ios::binary);
+    return HKEY_LOCAL_MACHINE;
+}
+
+// Another program's database at the registry's name, with only one of its tables.
+HKEY LeaveOneTable() {
+    EXPECT_EQ(OtherConnection().Exec("CREATE TABLE keys (id INTEGER PRIMARY KEY, parent INTEGER, "
+                                     "name BLOB, folded BLOB)"),
+              SQLITE_OK);
+    return HKEY_LOCAL_MACHINE;
+}
+
+// "Cycle\A\B" with B made A's parent: A and B are each other's parent.
+HKEY MakeACycle() {
+    const HKEY a = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Cycle\\A");
+    EXPECT_EQ(SetValue(CreateKey(a, u"B"), u"Value", Dword(1)), ERROR_SUCCESS);
+    const std::string sql =
+        "UPDATE keys SET parent = (SELECT id FROM keys WHERE name = " + Blob(u"B") +
+        ") WHERE name = " + Blob(u"A");
+    EXPECT_EQ(OtherConnection().Exec(sql.c_str()), SQLITE_OK);
+    return a;
+}
+
+// "Jobs\1", "Jobs\2", "Jobs\3" with the lookup name of 2 changed to another name's.
+HKEY MisnameAKey() {
+    const HKEY jobs = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Jobs");
+    for (const char16_t* name : {u"1", u"2", u"3"})
+        CreateKey(jobs, name);
+    const std::string sql =
+        "UPDATE keys SET folded = " + Blob(u"X") + " WHERE name = " + Blob(u"2");
+    EXPECT_EQ(OtherConnection().Exec(sql.c_str()), SQLITE_OK);
+    return jobs;
+}
+
+LSTATUS CreateCompanyKey(HKEY hive) {
+    HKEY key = nullptr;
+    return RegCreateKeyExW(hive, kCompanyKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                           nullptr);
+}
+
+LSTATUS OpenCompanyKey(HKEY hive) {
+    HKEY key = nullptr;
+    return RegOpenKeyExW(hive, kCompanyKey.c_str(), 0, KEY_READ, &key);
+}
+
+LSTATUS EnumerateSubkey(HKEY key, DWORD index) {
+    WCHAR name[32];
+    DWORD chars = 32;
+    return RegEnumKeyExW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr);
+}
+
+const std::vector<std::pair<std::function<LSTATUS(HKEY)>, LSTATUS>> kFileCalls = {
+    {CreateCompanyKey, ERROR_REGISTRY_CORRUPT},
+    {OpenCompanyKey, ERROR_REGISTRY_CORRUPT},
+};
 
 class RegistryDamageTest : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(RegistryDamageTest, GivesRegistryCorruptAndOneExplainingLine) {
-    ASSERT_NO_FATAL_FAILURE(GetParam().apply());
+TEST_P(RegistryDamageTest, GivesRegistryCorruptWithAnExplainingLineAndNeverHangsOrEmpties) {
+    const Damage& damage = GetParam();
+    const HKEY damaged = damage.apply();
+    ASSERT_FALSE(::testing::Test::HasFailure());
     DebugLines debug;
-    HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kCompanyKey.c_str(), 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_REGISTRY_CORRUPT);
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kCompanyKey.c_str(), 0, KEY_READ, &key),
-              ERROR_REGISTRY_CORRUPT);
-    ASSERT_EQ(debug.lines().size(), 2u);
+    size_t corruptCalls = 0;
+    for (size_t i = 0; i < damage.calls.size(); ++i) {
+        EXPECT_EQ(damage.calls[i].first(damaged), damage.calls[i].second) << "call " << i;
+        corruptCalls += damage.calls[i].second == ERROR_REGISTRY_CORRUPT;
+    }
+    ASSERT_EQ(debug.lines().size(), corruptCalls);
     for (const std::string& line : debug.lines()) {
         EXPECT_THAT(line, HasSubstr(RegistryDatabasePath().string()));
-        EXPECT_THAT(line, HasSubstr(GetParam().sqliteMessage));
+        EXPECT_THAT(line, HasSubstr(damage.explanation));
     }
 
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(RegistryDatabasePath().string() + suffix);
+    if (damage.fileReplaced) {
+        EXPECT_EQ(CreateCompanyKey(HKEY_LOCAL_MACHINE), ERROR_REGISTRY_CORRUPT)
+            << "never silently replaced by an empty registry";
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(RegistryDatabasePath().string() + suffix);
     }
     EXPECT_EQ(SetValue(CreateKey(HKEY_LOCAL_MACHINE, kCompanyKey), u"After", Dword(1)),
-              ERROR_SUCCESS)
-        << "a new file in its place is used at once";
+              ERROR_SUCCESS);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, RegistryDamageTest,
-    ::testing::Values(Damage{"Garbage", WriteGarbage, "file is not a database"},
-                      Damage{"OverwrittenPagesInUse", OverwritePagesInUse,
-                             "database disk image is malformed"}),
+    Damages, RegistryDamageTest,
+    ::testing::Values(
+        Damage{"Garbage", WriteGarbage, kFileCalls, "file is not a database", true},
+        Damage{"OverwrittenPagesInUse", OverwritePagesInUse, kFileCalls,
+               "database disk image is malformed", true},
+        Damage{"EmptyFile", LeaveAnEmptyFile, kFileCalls, "tables are missing", true},
+        Damage{"MissingTable", LeaveOneTable, kFileCalls, "tables are missing", true},
+        Damage{"Cycle",
+               MakeACycle,
+               {{[](HKEY a) { return EnumerateSubkey(a, 0); }, ERROR_REGISTRY_CORRUPT},
+                {[](HKEY a) { return RegDeleteTreeW(a, nullptr); }, ERROR_REGISTRY_CORRUPT},
+                {[](HKEY a) { return RegDeleteTreeW(a, u"B"); }, ERROR_REGISTRY_CORRUPT},
+                {[](HKEY a) { return SetValue(a, u"Value", Dword(2)); }, ERROR_REGISTRY_CORRUPT},
+                {[](HKEY) { return RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Cycle"); },
+                 ERROR_SUCCESS}},
+               "parents form a cycle",
+               false},
+        Damage{"MismatchedLookupName",
+               MisnameAKey,
+               {{[](HKEY jobs) { return EnumerateSubkey(jobs, 0); }, ERROR_SUCCESS},
+                {[](HKEY jobs) { return EnumerateSubkey(jobs, 1); }, ERROR_REGISTRY_CORRUPT},
+                {[](HKEY jobs) { return EnumerateSubkey(jobs, 2); }, ERROR_SUCCESS},
+                {[](HKEY jobs) { return EnumerateSubkey(jobs, 3); }, ERROR_NO_MORE_ITEMS},
+                {[](HKEY jobs) {
+                     HKEY key = nullptr;
+                     return RegOpenKeyExW(jobs, u"2", 0, KEY_READ, &key);
+                 },
+                 ERROR_FILE_NOT_FOUND}},
+               "damaged lookup name",
+               false}),
     [](const ::testing::TestParamInfo<Damage>& damage) { return damage.param.name; });
 
 TEST(RegistryLockTest, AnotherProgramsLongWriteGivesBusyWhileReadsGoOn) {
     platform::SetRegistryBusyTimeout(20);
+    ASSERT_EQ(ExitCodeOf(StartChild([] { return SetValue(HKEY_CURRENT_USER, u"Made", Dword(1)); })),
+              0)
+        << "another process makes the registry";
     DebugLines debug;
     OtherConnection other;
     HKEY key = nullptr;

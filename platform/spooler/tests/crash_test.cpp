@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,54 @@ TEST_F(CrashSafety, CompleteJobOfAKilledProcessIsSentByTheNextEngineOnly) {
     EXPECT_EQ(FileContents("c/out/card.prn"), "a whole card");
     EXPECT_EQ(QueueLength(), 0u);
     EXPECT_FALSE(std::filesystem::exists(HostPathOf(SpoolFile(child.JobId()))));
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Real time: the wait is for another process.
+TEST(QueueHeldElsewhere, WaitingSleepsUntilTheHolderLetsGoAndThenSendsTheJob) {
+    CreateDirectoryW(u"C:\\", nullptr);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
+    InstallPrinter(u"Card Printer", u"C:\\out\\card.prn");
+    ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(u"Card Printer", 60000));
+    int held[2], release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        auto lock = QueueLock::TryAcquire(u"Card Printer");
+        const char taken = lock ? 1 : 0;
+        (void)!write(held[1], &taken, 1);
+        char ignored;
+        (void)!read(release[0], &ignored, 1);
+        _exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(read(held[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 1);
+
+    HANDLE printer = OpenTestPrinter(u"Card Printer");
+    std::u16string document = u"Waiting";
+    DOC_INFO_1W doc{document.data(), nullptr, nullptr};
+    ASSERT_NE(StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+    DWORD written = 0;
+    ASSERT_TRUE(WritePrinter(printer, const_cast<char*>("held back"), 9, &written));
+    ASSERT_TRUE(EndDocPrinter(printer));
+    const double before = CpuSeconds();
+    EXPECT_FALSE(platform::spooler::WaitForSpoolerIdle(u"Card Printer", 1000));
+    EXPECT_LT(CpuSeconds() - before, 0.2) << "the wait sleeps";
+    EXPECT_FALSE(std::filesystem::exists(HostPathOf("c/out/card.prn")));
+
+    (void)!write(release[1], "x", 1);
+    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+    EXPECT_TRUE(platform::spooler::WaitForSpoolerIdle(u"Card Printer", 10000));
+    EXPECT_EQ(FileContents("c/out/card.prn"), "held back");
+    ClosePrinter(printer);
 }
 
 }  // namespace

@@ -1,16 +1,26 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
-#include <platform_extensions.h>
+#include <sqlite3.h>
 
+#include <platform_extensions.h>
+#include <platform_test_controls.h>
+
+#include "registry/registry_store.h"
 #include "spooler/despooler.h"
 #include "spooler/job_sender.h"
 #include "spooler/port_monitors.h"
+#include "spooler/queue_lock.h"
 #include "spooler_fixture.h"
 
 namespace {
 
 using namespace spooler_test;
+using platform::spooler::QueueLock;
 using platform::spooler::WaitForSpoolerIdle;
 
 // A port monitor with the system's classic table whose port takes at most `pieceLimit` bytes
@@ -124,6 +134,17 @@ protected:
     }
 };
 
+// The UTF-16 bytes of a job's key name in hexadecimal, as the registry stores names.
+std::string HexOfDigits(DWORD id) {
+    std::string hex;
+    for (const char digit : std::to_string(id)) {
+        char pair[8];
+        std::snprintf(pair, sizeof pair, "%02X00", digit);
+        hex += pair;
+    }
+    return hex;
+}
+
 std::string Pattern(size_t size) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i)
@@ -221,6 +242,71 @@ TEST_F(Despooling, MonitorsNeedTheirPortEntryPointsAndUniqueNames) {
     const DWORD jobId = Print(u"Nowhere Printer", u"Lost", "bytes");
     EXPECT_FALSE(WaitForSpoolerIdle(u"Nowhere Printer", 10000));
     EXPECT_NE(JobStatus(u"Nowhere Printer", jobId) & JOB_STATUS_ERROR, 0u);
+}
+
+TEST_F(Despooling, AForkedChildHasNoneOfTheParentsThreadsAndRunsItsOwn) {
+    InstallPrinter(u"Stuck Printer", u"SCRIPT1:");
+    CreateDirectoryW(u"C:\\", nullptr);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
+    InstallPrinter(u"Path Printer", u"C:\\out\\card.prn");
+    script.failFromCall = 0;
+    script.failCount = -1;
+    const DWORD stuck = Print(u"Stuck Printer", u"Stuck", "never gets through");
+    EXPECT_FALSE(WaitForSpoolerIdle(u"Stuck Printer", 10000));  // its thread waits to retry
+
+    const pid_t child = fork();
+    if (child == 0) {
+        Print(u"Path Printer", u"Child", "sent by the child");
+        const bool idle = WaitForSpoolerIdle(u"Path Printer", 60000);
+        std::exit(idle && FileContents("c/out/card.prn") == "sent by the child" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+    HANDLE printer = OpenTestPrinter(u"Stuck Printer");
+    ASSERT_TRUE(SetJobW(printer, stuck, 0, nullptr, JOB_CONTROL_DELETE));
+    EXPECT_TRUE(WaitForSpoolerIdle(u"Stuck Printer", 60000)) << "the parent's thread goes on";
+    EXPECT_EQ(script.endDocs, 1);
+    ClosePrinter(printer);
+}
+
+// A job key whose lookup name no longer matches its name, and a job whose document name is a
+// 0-byte value: the first is skipped with a debug line, the second is sent with an empty name.
+TEST_F(Despooling, DamagedJobRecordsNeitherStopNorSpinTheQueue) {
+    InstallPrinter(u"Card Printer", u"SCRIPT1:");
+    std::optional<QueueLock> held = QueueLock::TryAcquire(u"Card Printer");
+    ASSERT_TRUE(held.has_value());
+    const DWORD misnamed = Print(u"Card Printer", u"Misnamed", "first");
+    const DWORD unnamed = Print(u"Card Printer", u"Unnamed", "second");
+    const std::u16string jobs =
+        u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Card Printer\\Jobs\\";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                            (jobs + platform::Utf8ToUtf16(std::to_string(unnamed))).c_str(), 0,
+                            KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, u"Document", 0, REG_SZ, nullptr, 0), ERROR_SUCCESS);
+    RegCloseKey(key);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(platform::RegistryDatabasePath().c_str(), &db), SQLITE_OK);
+    const std::string misname =
+        "UPDATE keys SET folded = X'5800' WHERE name = X'" + HexOfDigits(misnamed) +
+        "' AND parent IN (SELECT id FROM keys WHERE name = X'4A006F0062007300')";  // "Jobs"
+    EXPECT_EQ(sqlite3_exec(db, misname.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    std::vector<std::u16string> debug;
+    platform::SetDebugOutputSink([&](const std::u16string& line) { debug.push_back(line); });
+    held.reset();
+    EXPECT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
+    platform::SetDebugOutputSink(nullptr);
+    EXPECT_EQ(script.startDocs, 1);
+    EXPECT_EQ(script.jobId, unnamed);
+    EXPECT_EQ(script.documentName, u"");
+    EXPECT_EQ(script.received, "second");
+    ASSERT_FALSE(debug.empty());
+    EXPECT_NE(debug.front().find(u"damaged lookup name"), std::u16string::npos);
 }
 
 }  // namespace
