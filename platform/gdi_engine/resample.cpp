@@ -14,23 +14,12 @@
 namespace platform::gdi {
 namespace {
 
-struct ColorSides {
-    Palette source;
-    Palette destination;
-};
-
-// The colours behind the values on both sides, when they are known.
-std::optional<ColorSides> ColorSidesOf(XLATEOBJ* xlate, ULONG sourceFormat, ULONG outFormat) {
-    if (xlate) {
-        const Xlate* engineXlate = AsXlate(xlate);
-        if (engineXlate->ToMono())
-            return std::nullopt;
-        return ColorSides{engineXlate->Source(), engineXlate->Destination()};
-    }
-    const auto palette = DefaultPaletteOf(sourceFormat);
-    if (!palette || sourceFormat != outFormat)
+// The colours behind the values on both sides for averaging: not for translations to
+// monochrome, whose rule is not a colour's.
+std::optional<ColorSides> HalftoneSides(XLATEOBJ* xlate, ULONG sourceFormat, ULONG outFormat) {
+    if (xlate && AsXlate(xlate)->ToMono())
         return std::nullopt;
-    return ColorSides{*palette, *palette};
+    return ColorSidesOf(xlate, sourceFormat, outFormat);
 }
 
 int64_t Middle(const Footprint& footprint) {
@@ -151,7 +140,7 @@ std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LON
 
 void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJUSTMENT* adjustment,
               const std::vector<Footprint>& xs, const std::vector<Footprint>& ys, SURFOBJ& out) {
-    const auto sides = ColorSidesOf(xlate, source.iBitmapFormat, out.iBitmapFormat);
+    const auto sides = HalftoneSides(xlate, source.iBitmapFormat, out.iBitmapFormat);
     const ColorAdjustment colorAdjustment(adjustment);
     Resampler resampler(source, xlate, xs);
     for (size_t y = 0; y < ys.size(); ++y) {
@@ -165,6 +154,42 @@ void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJ
         }
         WritePixels(out, 0, static_cast<LONG>(y), static_cast<LONG>(row->size()), row->data());
     }
+}
+
+namespace {
+
+// The destination pixels [from, to) whose footprints lie inside [0, size).
+std::pair<LONG, LONG> RunInside(const StretchAxis& axis, LONG from, LONG to, LONG size) {
+    const auto footprints = Footprints(axis, from, to);
+    LONG first = to, last = from;
+    for (LONG x = from; x < to; ++x) {
+        const Footprint& footprint = footprints[static_cast<size_t>(x - from)];
+        if (footprint.first >= 0 && footprint.last <= size) {
+            first = std::min(first, x);
+            last = x + 1;
+        }
+    }
+    return first < last ? std::pair{first, last} : std::pair{from, from};
+}
+
+}  // namespace
+
+RECTL InsideSource(const Stretch& stretch, const RECTL& area, SIZEL size) {
+    const auto [left, right] = RunInside(stretch.x, area.left, area.right, size.cx);
+    const auto [top, bottom] = RunInside(stretch.y, area.top, area.bottom, size.cy);
+    return {left, top, right, bottom};
+}
+
+std::unique_ptr<Surface> ResampledArea(const SURFOBJ& source, const Stretch& stretch,
+                                       const RECTL& area, ULONG format, XLATEOBJ* xlate, ULONG mode,
+                                       const COLORADJUSTMENT* adjustment) {
+    auto out = NewBitmap({area.right - area.left, area.bottom - area.top}, format);
+    if (!out)
+        return nullptr;
+    const auto xs = Footprints(stretch.x, area.left, area.right);
+    const auto ys = Footprints(stretch.y, area.top, area.bottom);
+    Resample(source, xlate, mode, adjustment, xs, ys, out->object);
+    return out;
 }
 
 }  // namespace platform::gdi

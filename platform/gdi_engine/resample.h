@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <winddi.h>
+
+#include "gdi_engine/surface.h"
 
 namespace platform::gdi {
 
@@ -25,6 +28,12 @@ struct StretchAxis {
     int64_t sourceTo;
 };
 
+// Both axes of a stretch.
+struct Stretch {
+    StretchAxis x;
+    StretchAxis y;
+};
+
 // Footprints of the destination pixels [visibleFrom, visibleTo): when shrinking, all the
 // source pixels a destination pixel covers; when enlarging, the source pixel under its
 // centre. They may reach outside the source.
@@ -38,5 +47,15 @@ std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LON
 // bpp without one from the format; without that it resamples as COLORONCOLOR.
 void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJUSTMENT* adjustment,
               const std::vector<Footprint>& xs, const std::vector<Footprint>& ys, SURFOBJ& out);
+
+// The part of the destination area whose footprints lie inside a source of `size`: footprints
+// move one way as the destination pixels go, so these pixels make one rectangle.
+RECTL InsideSource(const Stretch& stretch, const RECTL& area, SIZEL size);
+
+// A bitmap of `format` holding the resampled source for the destination pixels of `area`
+// (inside the source); null when no such bitmap can be made.
+std::unique_ptr<Surface> ResampledArea(const SURFOBJ& source, const Stretch& stretch,
+                                       const RECTL& area, ULONG format, XLATEOBJ* xlate, ULONG mode,
+                                       const COLORADJUSTMENT* adjustment);
 
 }  // namespace platform::gdi

@@ -13,45 +13,6 @@
 namespace platform::gdi {
 namespace {
 
-struct Stretch {
-    StretchAxis x;
-    StretchAxis y;
-};
-
-std::unique_ptr<Surface> Resampled(const SURFOBJ& source, const Stretch& stretch,
-                                   const RECTL& visible, ULONG format, XLATEOBJ* xlate, ULONG mode,
-                                   const COLORADJUSTMENT* adjustment) {
-    auto out = NewBitmap({visible.right - visible.left, visible.bottom - visible.top}, format);
-    if (!out)
-        return nullptr;
-    const auto xs = Footprints(stretch.x, visible.left, visible.right);
-    const auto ys = Footprints(stretch.y, visible.top, visible.bottom);
-    Resample(source, xlate, mode, adjustment, xs, ys, out->object);
-    return out;
-}
-
-// The destination pixels [from, to) whose footprints lie inside [0, size). Footprints move one
-// way as the destination pixels go, so these pixels make one run.
-std::pair<LONG, LONG> RunInside(const StretchAxis& axis, LONG from, LONG to, LONG size) {
-    const auto footprints = Footprints(axis, from, to);
-    LONG first = to, last = from;
-    for (LONG x = from; x < to; ++x) {
-        const Footprint& footprint = footprints[static_cast<size_t>(x - from)];
-        if (footprint.first >= 0 && footprint.last <= size) {
-            first = std::min(first, x);
-            last = x + 1;
-        }
-    }
-    return first < last ? std::pair{first, last} : std::pair{from, from};
-}
-
-// The part of `visible` whose source pixels lie inside the bitmap: the others stay as they are.
-RECTL InsideSource(const Stretch& stretch, const RECTL& visible, SIZEL size) {
-    const auto [left, right] = RunInside(stretch.x, visible.left, visible.right, size.cx);
-    const auto [top, bottom] = RunInside(stretch.y, visible.top, visible.bottom, size.cy);
-    return {left, top, right, bottom};
-}
-
 // The mask lines up with the source rectangle, its top left pixel at maskAt.
 Stretch MaskStretch(const Stretch& source, POINTL maskAt) {
     const int64_t dx = maskAt.x - std::min(source.x.sourceFrom, source.x.sourceTo);
@@ -89,10 +50,11 @@ BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMa
     if (IsEmpty(visible))
         return TRUE;
     const auto source =
-        Resampled(*psoSrc, stretch, visible, psoDest->iBitmapFormat, pxlo, iMode, pca);
+        ResampledArea(*psoSrc, stretch, visible, psoDest->iBitmapFormat, pxlo, iMode, pca);
     std::unique_ptr<Surface> mask;
     if (psoMask)
-        mask = Resampled(*psoMask, maskStretch, visible, BMF_1BPP, nullptr, COLORONCOLOR, nullptr);
+        mask =
+            ResampledArea(*psoMask, maskStretch, visible, BMF_1BPP, nullptr, COLORONCOLOR, nullptr);
     if (!source || (psoMask && !mask))
         return FALSE;
     RasterInputs inputs;

@@ -63,6 +63,17 @@ const Xlate* AsXlate(const XLATEOBJ* xlate) {
     return static_cast<const Xlate*>(xlate);
 }
 
+std::optional<ColorSides> ColorSidesOf(XLATEOBJ* xlate, ULONG sourceFormat,
+                                       ULONG destinationFormat) {
+    if (xlate)
+        return ColorSides{AsXlate(xlate)->Source(), AsXlate(xlate)->Destination()};
+    const auto source = DefaultPaletteOf(sourceFormat);
+    const auto destination = DefaultPaletteOf(destinationFormat);
+    if (!source || !destination)
+        return std::nullopt;
+    return ColorSides{*source, *destination};
+}
+
 }  // namespace platform::gdi
 
 using namespace platform::gdi;

@@ -45,4 +45,13 @@ std::unique_ptr<Xlate> MakeXlateToMono(const Palette& source, COLORREF backgroun
 // The builder's object behind an XLATEOBJ; null for none.
 const Xlate* AsXlate(const XLATEOBJ* xlate);
 
+// The colours behind pixel values on both sides of a translation: the XLATEOBJ's palettes, or
+// without one the formats' own (DefaultPaletteOf); nothing when a side has none.
+struct ColorSides {
+    Palette source;
+    Palette destination;
+};
+std::optional<ColorSides> ColorSidesOf(XLATEOBJ* xlate, ULONG sourceFormat,
+                                       ULONG destinationFormat);
+
 }  // namespace platform::gdi

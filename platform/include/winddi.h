@@ -187,6 +187,12 @@ struct XLATEOBJ {
 };
 using PXLATEOBJ = XLATEOBJ*;
 
+// Alpha blending: the application's blend function.
+struct BLENDOBJ {
+    BLENDFUNCTION BlendFunction;
+};
+using PBLENDOBJ = BLENDOBJ*;
+
 // Transforms
 
 #define GX_IDENTITY 0L
@@ -672,6 +678,8 @@ BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMa
                                RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask, ULONG iMode,
                                BRUSHOBJ* pbo, DWORD rop4);
 BOOL APIENTRY EngPaint(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix);
+BOOL APIENTRY EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                            RECTL* prclDest, RECTL* prclSrc, BLENDOBJ* pBlendObj);
 BOOL APIENTRY EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
                             POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix);
 BOOL APIENTRY EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
@@ -709,6 +717,7 @@ using PFN_DrvCopyBits = decltype(&EngCopyBits);
 using PFN_DrvStretchBlt = decltype(&EngStretchBlt);
 using PFN_DrvStretchBltROP = decltype(&EngStretchBltROP);
 using PFN_DrvPaint = decltype(&EngPaint);
+using PFN_DrvAlphaBlend = decltype(&EngAlphaBlend);
 using PFN_DrvStrokePath = decltype(&EngStrokePath);
 using PFN_DrvFillPath = decltype(&EngFillPath);
 using PFN_DrvStrokeAndFillPath = decltype(&EngStrokeAndFillPath);
@@ -730,6 +739,7 @@ using PFN_DrvFontManagement = ULONG(APIENTRY*)(SURFOBJ* pso, FONTOBJ* pfo, ULONG
 static_assert(sizeof(SURFOBJ) == 80 && offsetof(SURFOBJ, sizlBitmap) == 32);
 static_assert(offsetof(SURFOBJ, pvScan0) == 56 && offsetof(SURFOBJ, iBitmapFormat) == 72);
 static_assert(sizeof(CLIPOBJ) == 24 && sizeof(BRUSHOBJ) == 24 && sizeof(XLATEOBJ) == 24);
+static_assert(sizeof(BLENDOBJ) == 4);
 static_assert(sizeof(LINEATTRS) == 40 && offsetof(LINEATTRS, pstyle) == 24);
 static_assert(sizeof(STROBJ) == 48 && sizeof(FONTOBJ) == 64 && sizeof(GLYPHPOS) == 24);
 static_assert(sizeof(GLYPHDATA) == 64 && offsetof(GLYPHBITS, aj) == 16);

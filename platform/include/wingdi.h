@@ -467,6 +467,21 @@ struct DIBSECTION {
     DWORD dsOffset;
 };
 
+// Alpha blending (AlphaBlend) and flood fills (ExtFloodFill)
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+
+struct BLENDFUNCTION {
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+};
+using PBLENDFUNCTION = BLENDFUNCTION*;
+
+#define FLOODFILLBORDER 0
+#define FLOODFILLSURFACE 1
+
 // Regions and clipping
 #define ERROR 0
 #define NULLREGION 1
@@ -734,6 +749,11 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sourceX, int
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
                       UINT startScan, UINT lines, const VOID* bits, const BITMAPINFO* info,
                       UINT usage);
+BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int widthDest, int heightDest, HDC hdcSrc,
+                int xSrc, int ySrc, int widthSrc, int heightSrc, BLENDFUNCTION blend);
+BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+COLORREF GetPixel(HDC hdc, int x, int y);
 
 // Documents and escapes
 int StartDocW(HDC hdc, const DOCINFOW* document);
