@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "card_bounds.h"
 #include "model_table.h"
 
 namespace {
 
 constexpr DWORD kWatermarkTileBits = 0xFFFFFF;
 constexpr DWORD kColourAdjustmentFlagBits = 0x3;
-
-struct CardBounds {
-    LONG width;
-    LONG height;
-};
-
-CardBounds CardBoundsOf(SHORT familyCode) {
-    return familyCode == kFamily4 ? CardBounds{1036, 664} : CardBounds{1016, 642};
-}
 
 template <typename T>
 void Limit(T& field, long low, long high) {
@@ -28,13 +20,6 @@ template <typename T, typename... More>
 void MakeFlags(T& field, More&... more) {
     field = field != 0 ? 1 : 0;
     (MakeFlags(more), ...);
-}
-
-void KeepInsideCard(CardArea& area, CardBounds card) {
-    Limit(area.left, 0, card.width);
-    Limit(area.width, 0, card.width - area.left);
-    Limit(area.top, 0, card.height);
-    Limit(area.height, 0, card.height - area.top);
 }
 
 template <size_t N>
@@ -126,6 +111,16 @@ void SanitizeEncodingAndLaminator(PrivateDevmode& priv) {
     Limit(priv.laminatorProfile, 0, 6);
 }
 
+void SetDriverHeader(DriverDevmode& devmode) {
+    devmode.dm.dmSpecVersion = kDriverSpecVersion;
+    devmode.dm.dmDriverVersion = kDriverVersion;
+    devmode.dm.dmSize = kPublicDevmodeSize;
+    devmode.dm.dmDriverExtra = kPrivateDevmodeSize;
+    devmode.priv.signature = kPrivateSignature;
+}
+
+}  // namespace
+
 void SanitizeColourAdjustment(COLORADJUSTMENT& adjustment) {
     adjustment.caSize = sizeof(COLORADJUSTMENT);
     adjustment.caFlags &= kColourAdjustmentFlagBits;
@@ -141,16 +136,6 @@ void SanitizeColourAdjustment(COLORADJUSTMENT& adjustment) {
         Limit(*level, -100, 100);
     }
 }
-
-void SetDriverHeader(DriverDevmode& devmode) {
-    devmode.dm.dmSpecVersion = kDriverSpecVersion;
-    devmode.dm.dmDriverVersion = kDriverVersion;
-    devmode.dm.dmSize = kPublicDevmodeSize;
-    devmode.dm.dmDriverExtra = kPrivateDevmodeSize;
-    devmode.priv.signature = kPrivateSignature;
-}
-
-}  // namespace
 
 bool DevmodeFitsBuffer(const DEVMODEW* devmode, size_t bufferBytes) {
     return bufferBytes >= kDevmodeHeaderSize &&

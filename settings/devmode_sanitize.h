@@ -18,6 +18,9 @@ inline size_t StatedDevmodeSize(const DEVMODEW* devmode) {
     return devmode == nullptr ? 0 : size_t{devmode->dmSize} + devmode->dmDriverExtra;
 }
 
+// Brings a colour adjustment into the ranges of a COLORADJUSTMENT.
+void SanitizeColourAdjustment(COLORADJUSTMENT& adjustment);
+
 // Brings a merged DriverDevmode into range: this driver's sizes and signature, a known model
 // (else `fallbackModelCode`) with its family, every flag 0 or 1, every count, index and
 // position within its range, areas inside the card, terminated texts and no handles.
