@@ -76,15 +76,17 @@ int StartDocW(HDC hdc, const DOCINFOW* document) {
     const DWORD jobId = StartJob(call->device.Printer(), *document);
     if (jobId == 0)
         return SP_ERROR;
-    std::u16string name = document->lpszDocName ? document->lpszDocName : u"";
+    std::optional<std::u16string> name;
+    if (document->lpszDocName)
+        name = document->lpszDocName;
     SetLastError(ERROR_SUCCESS);
-    LPWSTR nameForDriver = document->lpszDocName ? name.data() : nullptr;
+    LPWSTR nameForDriver = name ? name->data() : nullptr;
     if (!call->device.driver->CallOr<PFN_DrvStartDoc>(INDEX_DrvStartDoc, TRUE, call->surface,
                                                       nameForDriver, jobId)) {
         AbortPrinter(call->device.Printer());
         return Declined(ERROR_GEN_FAILURE);
     }
-    call->device.document = {DocumentPhase::InDocument, jobId, 0};
+    call->device.document = {DocumentPhase::InDocument, jobId, 0, name};
     auto posted = static_cast<LONG>(jobId);
     call->device.SendEvent(hdc, DOCUMENTEVENT_STARTDOCPOST, sizeof(posted), &posted);
     return static_cast<int>(jobId);

@@ -6,17 +6,6 @@
 #include "gdi_engine/device_handles.h"
 
 namespace platform::gdi {
-namespace {
-
-bool EnableSurface(const GraphicsDriver& driver, Pdev& pdev) {
-    const auto enable = driver.Find<PFN_DrvEnableSurface>(INDEX_DrvEnableSurface);
-    if (!enable)
-        return false;
-    pdev.surface = FindSurface(enable(pdev.handle));
-    return pdev.surface && pdev.surface->object.hdev == pdev.device;
-}
-
-}  // namespace
 
 std::optional<Pdev> EnablePdev(const GraphicsDriver& driver, DEVMODEW* devmode,
                                const std::u16string& deviceName, HANDLE printer, bool withSurface) {
@@ -40,7 +29,7 @@ std::optional<Pdev> EnablePdev(const GraphicsDriver& driver, DEVMODEW* devmode,
     AttachDevicePdev(pdev.device, pdev.handle);
     complete(pdev.handle, pdev.device);
     pdev.palette = FindPalette(pdev.devInfo.hpalDefault);
-    if (!pdev.palette || (withSurface && !EnableSurface(driver, pdev))) {
+    if (!pdev.palette || (withSurface && !EnablePdevSurface(driver, pdev))) {
         DisablePdev(driver, pdev);
         SetLastError(ERROR_GEN_FAILURE);
         return std::nullopt;
@@ -48,12 +37,24 @@ std::optional<Pdev> EnablePdev(const GraphicsDriver& driver, DEVMODEW* devmode,
     return pdev;
 }
 
+bool EnablePdevSurface(const GraphicsDriver& driver, Pdev& pdev) {
+    const auto enable = driver.Find<PFN_DrvEnableSurface>(INDEX_DrvEnableSurface);
+    if (!enable)
+        return false;
+    pdev.surface = FindSurface(enable(pdev.handle));
+    return pdev.surface && pdev.surface->object.hdev == pdev.device;
+}
+
+void DisablePdevSurface(const GraphicsDriver& driver, Pdev& pdev) {
+    if (!pdev.surface)
+        return;
+    if (const auto disable = driver.Find<PFN_DrvDisableSurface>(INDEX_DrvDisableSurface))
+        disable(pdev.handle);
+    pdev.surface.reset();
+}
+
 void DisablePdev(const GraphicsDriver& driver, Pdev& pdev) {
-    if (pdev.surface) {
-        if (const auto disable = driver.Find<PFN_DrvDisableSurface>(INDEX_DrvDisableSurface))
-            disable(pdev.handle);
-        pdev.surface.reset();
-    }
+    DisablePdevSurface(driver, pdev);
     if (const auto disable = driver.Find<PFN_DrvDisablePDEV>(INDEX_DrvDisablePDEV))
         disable(pdev.handle);
     UnregisterDevice(pdev.device);

@@ -26,6 +26,11 @@ struct Pdev {
 // surface associated with the device.
 std::optional<Pdev> EnablePdev(const GraphicsDriver& driver, DEVMODEW* devmode,
                                const std::u16string& deviceName, HANDLE printer, bool withSurface);
+// DrvEnableSurface: false when the driver gives no surface associated with the PDEV's device.
+bool EnablePdevSurface(const GraphicsDriver& driver, Pdev& pdev);
+// DrvDisableSurface, when the PDEV has a surface.
+void DisablePdevSurface(const GraphicsDriver& driver, Pdev& pdev);
+// The surface, then the PDEV.
 void DisablePdev(const GraphicsDriver& driver, Pdev& pdev);
 
 }  // namespace platform::gdi

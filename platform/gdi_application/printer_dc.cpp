@@ -82,22 +82,47 @@ bool EnableDevice(PrinterDevice& device, std::vector<BYTE> devmode) {
     return true;
 }
 
-// A new PDEV for the DEVMODE, handed with the old one to DrvResetPDEV; the one that is not
-// kept is disabled.
-bool ReplacePdev(PrinterDevice& device, std::vector<BYTE> devmode) {
-    Pdev old = device.pdev;
-    std::vector<BYTE> oldDevmode = device.devmode;
-    if (!EnableDevice(device, std::move(devmode)))
-        return false;
-    const auto resetPdev = device.driver->Find<PFN_DrvResetPDEV>(INDEX_DrvResetPDEV);
-    const bool reset = !resetPdev || resetPdev(old.handle, device.pdev.handle);
-    DisablePdev(*device.driver, reset ? old : device.pdev);
-    if (!reset) {
-        device.pdev = std::move(old);
-        device.devmode = std::move(oldDevmode);
-        SetLastError(ERROR_GEN_FAILURE);
+// A document goes on on a new PDEV: DrvStartDoc with the document's name and job.
+bool ContinueDocument(PrinterDevice& device) {
+    DocumentState& document = device.document;
+    if (document.phase == DocumentPhase::None || !device.pdev.surface)
+        return true;
+    std::optional<std::u16string> name = document.name;
+    SetLastError(ERROR_SUCCESS);
+    if (device.driver->CallOr<PFN_DrvStartDoc>(INDEX_DrvStartDoc, TRUE,
+                                               &device.pdev.surface->object,
+                                               name ? name->data() : nullptr, document.jobId)) {
+        return true;
     }
-    return reset;
+    KeepDriverErrorOr(ERROR_GEN_FAILURE);
+    return false;
+}
+
+// The system's order: the new PDEV, DrvResetPDEV(old, new), the old surface disabled, the new
+// one enabled, the old PDEV disabled, and inside a document DrvStartDoc on the new one. A
+// refused reset or a new surface that cannot be made leaves the old PDEV.
+bool ReplacePdev(PrinterDevice& device, std::vector<BYTE> devmode) {
+    auto* record = devmode.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(devmode.data());
+    auto replacement =
+        EnablePdev(*device.driver, record, device.printerName, device.Printer(), false);
+    if (!replacement)
+        return false;
+    const GraphicsDriver& driver = *device.driver;
+    const auto resetPdev = driver.Find<PFN_DrvResetPDEV>(INDEX_DrvResetPDEV);
+    if (resetPdev && !resetPdev(device.pdev.handle, replacement->handle)) {
+        DisablePdev(driver, *replacement);
+        return Fail(ERROR_GEN_FAILURE, false);
+    }
+    DisablePdevSurface(driver, device.pdev);
+    if (!device.informationOnly && !EnablePdevSurface(driver, *replacement)) {
+        DisablePdev(driver, *replacement);
+        EnablePdevSurface(driver, device.pdev);
+        return Fail(ERROR_GEN_FAILURE, false);
+    }
+    std::swap(device.pdev, *replacement);
+    device.devmode = std::move(devmode);
+    DisablePdev(driver, *replacement);
+    return ContinueDocument(device);
 }
 
 // The *POST events hand back the DEVMODE of the *PRE event; the caller's error outlives them.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct DocumentState {
     DocumentPhase phase = DocumentPhase::None;
     DWORD jobId = 0;
     int pagesStarted = 0;
+    std::optional<std::u16string> name;  // as DrvStartDoc received it; none without a name
 };
 
 struct PrinterDevice {

@@ -166,8 +166,32 @@ TEST(PrinterDc, ResetDcMakesANewPdevAndHandsTheOldOneToDrvResetPdev) {
               (Lines{"Event 3",
                      "DrvEnablePDEV Test Card Printer devmode=Test Card Printer landscape=1 "
                      "printer=1 device=1",
-                     "DrvCompletePDEV 2", "DrvEnableSurface 2", "DrvResetPDEV 1 2",
-                     "DrvDisableSurface 1", "DrvDisablePDEV 1", "Event 4"}));
+                     "DrvCompletePDEV 2", "DrvResetPDEV 1 2", "DrvDisableSurface 1",
+                     "DrvEnableSurface 2", "DrvDisablePDEV 1", "Event 4"}));
+    DeleteDC(hdc);
+}
+
+// Inside a document the new PDEV is started on the document: DrvStartDoc with its name and job.
+TEST(PrinterDc, ResetDcInsideADocumentStartsTheDocumentOnTheNewPdev) {
+    FakeDriverPrinter printer;
+    const DEVMODEW landscape = Devmode(DMORIENT_LANDSCAPE);
+    const HDC hdc = printer.CreateDc();
+    ASSERT_NE(hdc, nullptr);
+    const DOCINFOW document{sizeof(DOCINFOW), u"Card", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(hdc, &document), 0);
+    ASSERT_GT(StartPage(hdc), 0);
+    ASSERT_GT(EndPage(hdc), 0);
+    printer.Driver().clearJournal();
+
+    EXPECT_EQ(ResetDCW(hdc, &landscape), hdc);
+    EXPECT_EQ(printer.JournalOf({"Drv"}),
+              (Lines{"DrvEnablePDEV Test Card Printer devmode=Test Card Printer landscape=1 "
+                     "printer=1 device=1",
+                     "DrvCompletePDEV 2", "DrvResetPDEV 1 2", "DrvDisableSurface 1",
+                     "DrvEnableSurface 2", "DrvDisablePDEV 1", "DrvStartDoc Card job=1"}));
+    ASSERT_GT(StartPage(hdc), 0);
+    ASSERT_GT(EndPage(hdc), 0);
+    EXPECT_GT(EndDoc(hdc), 0);
     DeleteDC(hdc);
 }
 
