@@ -67,6 +67,15 @@ BOOL AppendOutput(PDEV& pdev, const void* bytes, DWORD length) {
     return TRUE;
 }
 
+BOOL SetOutputFile(PDEV& pdev, HANDLE file) {
+    pdev.OutputFile = file;
+    if (file == nullptr || pdev.OutBufCount == 0 || (pdev.Flags & kAborted))
+        return TRUE;
+    const BOOL written = WriteToOutputFile(pdev, pdev.OutBuf, pdev.OutBufCount);
+    ResetOutputBuffer(pdev);
+    return written;
+}
+
 BOOL FlushOutput(PDEV& pdev) {
     if (pdev.OutBufCount == 0 || (pdev.Flags & kAborted)) {
         return TRUE;

@@ -13,6 +13,11 @@ void ResetOutputBuffer(PDEV& pdev);
 // a write fails.
 BOOL AppendOutput(PDEV& pdev, const void* bytes, DWORD length);
 
+// Sends all further output to `file`, or to the spooler again when it is null. What the buffer
+// gathered for the spooler since its last flush was appended for the page being printed, so
+// it goes to the file first.
+BOOL SetOutputFile(PDEV& pdev, HANDLE file);
+
 // Writes what the buffer holds to the spooler, also while an output file is set; TRUE
 // without writing when the buffer is empty or kAborted is set.
 BOOL FlushOutput(PDEV& pdev);

@@ -63,3 +63,7 @@ void ApplySideOrientation(DriverDevmode& devmode) {
     devmode.dm.dmPaperWidth = paper.width;
     devmode.dm.dmPaperLength = paper.length;
 }
+
+void TakeColourAdjustment(PDEV& pdev) {
+    pdev.HalftoneInfo->colorAdjustment = pdev.Devmode.priv.colourAdjustment;
+}

@@ -14,3 +14,6 @@ BOOL BuildPdevDevmode(PDEV& pdev, const DEVMODEW* caller, const WCHAR* deviceNam
 // Unless the application decides the orientation, the front's side orientation decides the
 // public orientation and paper size.
 void ApplySideOrientation(DriverDevmode& devmode);
+
+// The halftone record takes the DEVMODE's colour adjustment, for the pages rendered after it.
+void TakeColourAdjustment(PDEV& pdev);

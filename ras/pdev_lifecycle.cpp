@@ -54,7 +54,7 @@ BOOL SetUpPdev(PDEV& pdev, const DEVMODEW* devmode, const WCHAR* deviceName, ULO
     }
     KeepPageGeometry(pdev, *page);
     CopyForEngine(BuildGdiInfo(pdev.Devmode, *page, pdev.Printer), gdiInfo, gdiInfoSize);
-    pdev.HalftoneInfo->colorAdjustment = pdev.Devmode.priv.colourAdjustment;
+    TakeColourAdjustment(pdev);
     pdev.RemotePrinter = IsPrinterRemote(pdev.Printer);
     DEVINFO info;
     if (!FillDevInfo(pdev, info)) {

@@ -57,6 +57,18 @@ TEST_F(DocumentFlowTest, ResetBetweenTheSidesKeepsTheDocument) {
     GlobalFree(panel);
 }
 
+// A reset inside a pass-through document starts the new PDEV on the document by its name: it
+// stays a pass-through document.
+TEST_F(DocumentFlowTest, ResetKeepsAPassThroughDocument) {
+    DriverDevmode devmode = CardDevmode(kBaltremDriver, kCardPrinter);
+    CardPage card(devmode, u"Printer Data db936dfc-3cb6-45aa-8a1b-706938529361");
+    ASSERT_EQ(EndPage(card.Dc()), 1);
+    ASSERT_NE(ResetDCW(card.Dc(), &devmode.dm), nullptr);
+    const PDEV* pdev = card.Pdev();
+    EXPECT_EQ(pdev->PassThrough, 1);
+    EXPECT_EQ(pdev->Flags & (kInDocument | kAfterReset), kInDocument | kAfterReset);
+}
+
 // Outside a document the new PDEV starts afresh.
 TEST_F(DocumentFlowTest, ResetOutsideADocumentCarriesNothing) {
     DriverDevmode devmode = TwoSidedDevmode();
