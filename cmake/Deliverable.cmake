@@ -19,3 +19,11 @@ function(add_gtest target)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 120)
 endfunction()
+
+# A benchmark program (Google Benchmark) with a fresh root directory of its own, built with
+# everything and run by hand: build/benchmarks/<target>.
+function(add_benchmark target)
+    add_executable(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE benchmark::benchmark test_main)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()

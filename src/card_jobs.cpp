@@ -61,22 +61,29 @@ void DescribeJob(HANDLE printer, DWORD jobId, const WCHAR* name, DWORD totalPage
 
 std::optional<CardJob> AddCardJob(HANDLE printer, const WCHAR* documentName, DWORD number,
                                   DWORD count, DWORD totalPages) {
-    const auto added = AddSpoolJob(printer);
+    auto added = AddSpoolJob(printer);
     if (!added)
         return std::nullopt;
-    const HANDLE file = OpenSpoolFile(added->spoolFile);
-    if (file == INVALID_HANDLE_VALUE) {
-        DeleteSpoolJob(printer, added->id);
-        return std::nullopt;
-    }
     WCHAR name[kJobNameChars];
     StringCchPrintfW(name, kJobNameChars, u"%ws : %d/%d", documentName, number, count);
     DescribeJob(printer, added->id, name, totalPages);
-    return CardJob{added->id, file, 0};
+    return CardJob{added->id, std::move(added->spoolFile)};
 }
 
-void FinishCardJob(HANDLE printer, const CardJob& job) {
-    CloseHandle(job.file);
+bool OpenCardJobFile(CardJob& job) {
+    if (job.file == INVALID_HANDLE_VALUE)
+        job.file = OpenSpoolFile(job.spoolFile);
+    return job.file != INVALID_HANDLE_VALUE;
+}
+
+void CloseCardJobFile(CardJob& job) {
+    if (job.file != INVALID_HANDLE_VALUE)
+        CloseHandle(job.file);
+    job.file = INVALID_HANDLE_VALUE;
+}
+
+void FinishCardJob(HANDLE printer, CardJob& job) {
+    CloseCardJobFile(job);
     if (job.pagesHanded > 0) {
         ScheduleJob(printer, job.id);
     } else {
@@ -84,7 +91,7 @@ void FinishCardJob(HANDLE printer, const CardJob& job) {
     }
 }
 
-void DropCardJob(HANDLE printer, const CardJob& job) {
-    CloseHandle(job.file);
+void DropCardJob(HANDLE printer, CardJob& job) {
+    CloseCardJobFile(job);
     DeleteSpoolJob(printer, job.id);
 }

@@ -20,14 +20,15 @@ constexpr size_t kDocumentNameChars = 256;
 
 // The jobs of a split document, once every one of them is made.
 struct CardSplit {
+    HDC hdc;              // the DC whose document is split
     HANDLE splitPrinter;  // opened for the split with use access
     bool pairMode;
     std::vector<CardJob> jobs;
-    DWORD currentJob = 0;  // the job that receives the next page
-    DWORD pageInPair = 0;  // pages seen in pair mode
+    DWORD pagesRouted = 0;          // pages whose output went to a job or the spooler
+    std::optional<size_t> heldJob;  // the job whose file the graphics library holds
 };
 
-bool documentDecided = false;  // the document's first end of page has passed
+HDC decidedDc = nullptr;  // the DC whose document's first end of page has passed
 std::optional<CardSplit> cardSplit;
 
 HANDLE OpenSplitPrinter(LPWSTR printerName) {
@@ -54,8 +55,8 @@ bool ReadDocumentName(HANDLE printer, WCHAR (&name)[kDocumentNameChars]) {
     return status == ERROR_SUCCESS && type == REG_SZ;
 }
 
-void DropCardJobs(HANDLE printer, const std::vector<CardJob>& jobs) {
-    for (const CardJob& job : jobs)
+void DropCardJobs(HANDLE printer, std::vector<CardJob>& jobs) {
+    for (CardJob& job : jobs)
         DropCardJob(printer, job);
 }
 
@@ -63,6 +64,7 @@ void DropCardJobs(HANDLE printer, const std::vector<CardJob>& jobs) {
 std::optional<std::vector<CardJob>> AddCardJobs(HANDLE printer, const CardSplitPlan& plan,
                                                 DWORD pagesInDoc, const WCHAR* documentName) {
     std::vector<CardJob> jobs;
+    jobs.reserve(plan.cardJobCount);
     for (DWORD i = 0; i < plan.cardJobCount; ++i) {
         const DWORD pages = PagesOfCardJob(plan, pagesInDoc, i);
         const auto job = AddCardJob(printer, documentName, i + 1, plan.cardJobCount, pages);
@@ -75,15 +77,45 @@ std::optional<std::vector<CardJob>> AddCardJobs(HANDLE printer, const CardSplitP
     return jobs;
 }
 
-// The first end of page: reads what the application announced and makes the jobs.
-int DecideSplit(HANDLE printer) {
+int HandOverFile(HDC hdc, HANDLE file) {
+    const auto value = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(file));
+    return ExtEscape(hdc, kOutputToFileEscape, sizeof(value), reinterpret_cast<LPCSTR>(&value), 0,
+                     nullptr);
+}
+
+// The job that page `page` (from 1) belongs to; nothing beyond the last job.
+std::optional<size_t> JobOfPage(const CardSplit& split, DWORD page) {
+    const size_t index = split.pairMode ? (page - 1) / 2 : page - 1;
+    return index < split.jobs.size() ? std::optional(index) : std::nullopt;
+}
+
+// The next page goes to its job's file, opened when its first page comes, or to the
+// application's own job beyond the last job (and when the file does not open). The file of an
+// earlier job is closed once the graphics library has taken another output in its place.
+void RouteNextPage(CardSplit& split) {
+    std::optional<size_t> index = JobOfPage(split, ++split.pagesRouted);
+    if (index && !OpenCardJobFile(split.jobs[*index]))
+        index.reset();
+    CardJob* job = index ? &split.jobs[*index] : nullptr;
+    if (HandOverFile(split.hdc, job ? job->file : nullptr) <= 0)
+        return;
+    if (job)
+        ++job->pagesHanded;
+    if (split.heldJob && split.heldJob != index)
+        CloseCardJobFile(split.jobs[*split.heldJob]);
+    split.heldJob = index;
+}
+
+// The first end of page: reads what the application announced, makes the jobs and sends the
+// first page to its job.
+int DecideSplit(HANDLE printer, HDC hdc) {
     const InfoBlock<PRINTER_INFO_2W> info = GetPrinterInfo2(printer);
     if (!info)
         return DOCUMENTEVENT_SUCCESS;
     const HANDLE splitPrinter = OpenSplitPrinter(info->pPrinterName);
     if (splitPrinter == nullptr)
         return DOCUMENTEVENT_SUCCESS;
-    const DWORD pagesInDoc = ReadPrinterDword(splitPrinter, u"iPagesInDoc").value_or(0);
+    const DWORD pagesInDoc = ReadPrinterFourBytes(splitPrinter, u"iPagesInDoc").value_or(0);
     WCHAR documentName[kDocumentNameChars];
     if (!ReadDocumentName(splitPrinter, documentName)) {
         ClosePrinter(splitPrinter);
@@ -95,59 +127,49 @@ int DecideSplit(HANDLE printer) {
         ClosePrinter(splitPrinter);
         return plan ? DOCUMENTEVENT_UNSUPPORTED : DOCUMENTEVENT_SUCCESS;
     }
-    cardSplit = CardSplit{splitPrinter, plan->pairMode, std::move(*jobs)};
+    cardSplit = CardSplit{hdc, splitPrinter, plan->pairMode, std::move(*jobs), 0, std::nullopt};
+    RouteNextPage(*cardSplit);
     return DOCUMENTEVENT_SUCCESS;
 }
 
-int HandOverFile(HDC hdc, HANDLE file) {
-    const auto value = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(file));
-    return ExtEscape(hdc, kOutputToFileEscape, sizeof(value), reinterpret_cast<LPCSTR>(&value), 0,
-                     nullptr);
+bool SplitsDocumentOf(HDC hdc) {
+    return cardSplit && cardSplit->hdc == hdc;
 }
 
-// The page goes to the current job's file; pages beyond the last job go to the application's
-// own job.
-void HandOverPage(CardSplit& split, HDC hdc) {
-    CardJob* job = split.currentJob < split.jobs.size() ? &split.jobs[split.currentJob] : nullptr;
-    const int taken = HandOverFile(hdc, job ? job->file : nullptr);
-    if (job && taken > 0)
-        ++job->pagesHanded;
-    if (!split.pairMode || split.pageInPair % 2 == 1)
-        ++split.currentJob;
-    if (split.pairMode)
-        ++split.pageInPair;
+// Ends the split of the DC's document: the graphics library writes to the spooler again, then
+// each job is finished or dropped.
+template <typename EndJob>
+void EndSplit(HDC hdc, EndJob endJob) {
+    if (decidedDc == hdc)
+        decidedDc = nullptr;
+    if (!SplitsDocumentOf(hdc))
+        return;
+    HandOverFile(hdc, nullptr);
+    for (CardJob& job : cardSplit->jobs)
+        endJob(cardSplit->splitPrinter, job);
+    ClosePrinter(cardSplit->splitPrinter);
+    cardSplit.reset();
 }
 
 }  // namespace
 
-void ResetDocumentSplit() {
-    if (cardSplit) {
-        DropCardJobs(cardSplit->splitPrinter, cardSplit->jobs);
-        ClosePrinter(cardSplit->splitPrinter);
-    }
-    cardSplit.reset();
-    documentDecided = false;
+void HandOverAtStartPage(HDC hdc) {
+    if (SplitsDocumentOf(hdc))
+        RouteNextPage(*cardSplit);
 }
 
+// Another DC's split document keeps the process's one split; this DC's pages are not split.
 int SplitAtEndPage(HANDLE printer, HDC hdc) {
-    if (!documentDecided) {
-        documentDecided = true;
-        const int answer = DecideSplit(printer);
-        if (answer != DOCUMENTEVENT_SUCCESS)
-            return answer;
-    }
-    if (cardSplit)
-        HandOverPage(*cardSplit, hdc);
-    return DOCUMENTEVENT_SUCCESS;
+    if (decidedDc == hdc || (cardSplit && !SplitsDocumentOf(hdc)))
+        return DOCUMENTEVENT_SUCCESS;
+    decidedDc = hdc;
+    return DecideSplit(printer, hdc);
 }
 
 void FinishDocumentSplit(HDC hdc) {
-    if (cardSplit) {
-        HandOverFile(hdc, nullptr);
-        for (const CardJob& job : cardSplit->jobs)
-            FinishCardJob(cardSplit->splitPrinter, job);
-        ClosePrinter(cardSplit->splitPrinter);
-    }
-    cardSplit.reset();
-    documentDecided = false;
+    EndSplit(hdc, FinishCardJob);
+}
+
+void DropDocumentSplit(HDC hdc) {
+    EndSplit(hdc, DropCardJob);
 }

@@ -1,8 +1,9 @@
 // The per-card split of a document that an outside card application announced through the
 // printer data "iPagesInDoc" and "DocumentName": the first end of page decides and adds one
-// spool job per card (per card pair when both sides are printed), every end of page hands the
-// current card's spool file to the graphics library, and the end of the document schedules the
-// jobs. The state is process-wide: one document at a time per process.
+// spool job per card (per card pair when both sides are printed); from then on every page's
+// output goes to its card's spool file, handed to the graphics library before the page starts
+// (the first page's at its end, when the jobs are made), and the end of the document schedules
+// the jobs. The split belongs to the DC whose document it is; one split at a time per process.
 #pragma once
 
 #include <windows.h>
@@ -11,15 +12,19 @@
 // holding the low 32 bits of a file handle of this process; 0 sends the output to the spooler.
 constexpr int kOutputToFileEscape = 0x7FFD0000;
 
-// A new printer DC: no document split yet; a split left behind by an earlier DC whose document
-// never ended is dropped.
-void ResetDocumentSplit();
+// At the start of a page of `hdc`: a page of a split document goes to its card's spool file, a
+// page beyond the last card to the application's own job.
+void HandOverAtStartPage(HDC hdc);
 
 // At the end of a page of the DC `hdc` on `printer`. DOCUMENTEVENT_SUCCESS;
 // DOCUMENTEVENT_FAILURE at the first page when the printer holds no "DocumentName";
 // DOCUMENTEVENT_UNSUPPORTED when the jobs could not be made (the document then stays one job).
 int SplitAtEndPage(HANDLE printer, HDC hdc);
 
-// At the end of the document: the graphics library's output goes back to the spooler, the
-// spool files are closed, jobs with pages are scheduled and jobs without are deleted.
+// At the end of the document of `hdc`: the graphics library's output goes back to the spooler,
+// the spool files are closed, jobs with pages are scheduled and jobs without are deleted.
 void FinishDocumentSplit(HDC hdc);
+
+// When the document of `hdc` is aborted, or the DC deleted before its document ended: the
+// output goes back to the spooler and the card jobs are deleted.
+void DropDocumentSplit(HDC hdc);

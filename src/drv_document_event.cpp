@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr DWORD kHandledEvents[] = {DOCUMENTEVENT_CREATEDCPRE, DOCUMENTEVENT_ENDPAGE,
-                                    DOCUMENTEVENT_ENDDOCPOST, DOCUMENTEVENT_CREATEDCPOST};
+constexpr DWORD kHandledEvents[] = {DOCUMENTEVENT_CREATEDCPRE, DOCUMENTEVENT_STARTPAGE,
+                                    DOCUMENTEVENT_ENDPAGE,     DOCUMENTEVENT_ENDDOCPOST,
+                                    DOCUMENTEVENT_ABORTDOC,    DOCUMENTEVENT_DELETEDC};
 constexpr UINT kHandledEventCount = std::size(kHandledEvents);
 
 // A filter without room for every handled event is left empty: the caller then sends all
@@ -48,13 +49,17 @@ DLLEXPORT int DrvDocumentEvent(HANDLE printer, HDC hdc, int event, ULONG inputSi
         case DOCUMENTEVENT_CREATEDCPRE:
             KeepCreatedDcDevmode(inputSize, input);
             return DOCUMENTEVENT_SUCCESS;
-        case DOCUMENTEVENT_CREATEDCPOST:
-            ResetDocumentSplit();
+        case DOCUMENTEVENT_STARTPAGE:
+            HandOverAtStartPage(hdc);
             return DOCUMENTEVENT_SUCCESS;
         case DOCUMENTEVENT_ENDPAGE:
             return SplitAtEndPage(printer, hdc);
         case DOCUMENTEVENT_ENDDOCPOST:
             FinishDocumentSplit(hdc);
+            return DOCUMENTEVENT_SUCCESS;
+        case DOCUMENTEVENT_ABORTDOC:
+        case DOCUMENTEVENT_DELETEDC:
+            DropDocumentSplit(hdc);
             return DOCUMENTEVENT_SUCCESS;
         default:
             return DOCUMENTEVENT_UNSUPPORTED;

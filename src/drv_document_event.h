@@ -5,7 +5,8 @@
 #include <winddiui.h>
 #include <windows.h>
 
-// Answers DOCUMENTEVENT_QUERYFILTER with the four events it handles: CREATEDCPRE, ENDPAGE,
-// ENDDOCPOST and CREATEDCPOST. Every other event answers DOCUMENTEVENT_UNSUPPORTED.
+// Answers DOCUMENTEVENT_QUERYFILTER with the six events it handles: CREATEDCPRE, STARTPAGE,
+// ENDPAGE, ENDDOCPOST, ABORTDOC and DELETEDC. Every other event answers
+// DOCUMENTEVENT_UNSUPPORTED.
 DLLEXPORT int DrvDocumentEvent(HANDLE printer, HDC hdc, int event, ULONG inputSize, PVOID input,
                                ULONG outputSize, PVOID output);

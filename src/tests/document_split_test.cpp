@@ -3,6 +3,7 @@
 // the pages each job received from the recording graphics driver.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -18,7 +19,9 @@
 #include "fake_driver_printer.h"
 #include "installed_cvaui.h"
 #include "other_user.h"
+#include "printer_values.h"
 #include "temp_root.h"
+#include "test_printer.h"
 
 namespace {
 
@@ -263,6 +266,68 @@ TEST(DocumentSplitDevmode, OnlyDcsWithThisDriversDevmodeAreSplit) {
                                         "Badges : 2/2 | RAW | 1 | page 2\n"}));
 }
 
+// A marker that a page sends as raw data: the card and the page it belongs to.
+std::string Marker(int card, int page) {
+    return "<card " + std::to_string(card) + " page " + std::to_string(page) + ">";
+}
+
+// The markers in a job's bytes, in order.
+std::vector<std::string> MarkersIn(const std::string& contents) {
+    std::vector<std::string> markers;
+    for (size_t start = contents.find("<card "); start != std::string::npos;
+         start = contents.find("<card ", start + 1)) {
+        markers.push_back(contents.substr(start, contents.find('>', start) + 1 - start));
+    }
+    return markers;
+}
+
+bool SendPassThrough(HDC hdc, const std::string& data) {
+    const auto count = static_cast<WORD>(data.size());
+    std::string input(reinterpret_cast<const char*>(&count), sizeof(count));
+    input += data;
+    return ExtEscape(hdc, PASSTHROUGH, static_cast<int>(input.size()), input.data(), 0, nullptr) ==
+           count;
+}
+
+// Three cards in pair mode through both real libraries: every page draws and sends a marker of
+// its card as raw data; each card job holds exactly its own pages' markers, the application's
+// job none.
+TEST(DocumentSplitThroughCvau, EachCardJobHoldsItsOwnPages) {
+    platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
+    testing_support::InstallTestPrinter(PackageDriverSetup());
+    const HANDLE printer = testing_support::OpenTestPrinter(kCvauiPrinterName, PRINTER_ALL_ACCESS);
+    WriteDword(printer, u"iPagesInDoc", 6);
+    WriteText(printer, u"DocumentName", u"Badges");
+    ClosePrinter(printer);
+    DriverDevmode devmode = CardDevmode({kBaltrem, kBothSides});
+    devmode.dm.dmDuplex = DMDUP_VERTICAL;
+
+    const HDC hdc = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, &devmode.dm);
+    ASSERT_NE(hdc, nullptr);
+    const DOCINFOW document{static_cast<int>(sizeof(DOCINFOW)), kDocument, nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(hdc, &document), 0);
+    for (int page = 1; page <= 6; ++page) {
+        ASSERT_GT(StartPage(hdc), 0);
+        EXPECT_TRUE(Rectangle(hdc, 100, 100, 400, 300));
+        EXPECT_TRUE(SendPassThrough(hdc, Marker((page + 1) / 2, page)));
+        ASSERT_GT(EndPage(hdc), 0);
+    }
+    ASSERT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+
+    const std::vector<SpooledJob> jobs = testing_support::SpooledJobs(kCvauiPrinterName);
+    ASSERT_EQ(jobs.size(), 4u);
+    EXPECT_EQ(jobs[0].document, kDocument);
+    EXPECT_EQ(MarkersIn(jobs[0].contents), std::vector<std::string>{});
+    for (int card = 1; card <= 3; ++card) {
+        SCOPED_TRACE(card);
+        EXPECT_EQ(jobs[card].document,
+                  u"Badges : " + platform::Utf8ToUtf16(std::to_string(card)) + u"/3");
+        EXPECT_EQ(MarkersIn(jobs[card].contents),
+                  (std::vector<std::string>{Marker(card, 2 * card - 1), Marker(card, 2 * card)}));
+    }
+}
+
 DWORD NextJobId() {
     HKEY print = nullptr;
     DWORD next = 1, size = sizeof(next);
@@ -317,6 +382,109 @@ TEST(DocumentSplitFailure, AFailingAddJobLeavesNoCardJobAndNoOpenFile) {
     EXPECT_EQ(jobs.size(), 1u);
     ExpectApplicationJob(jobs, "page 1\npage 2\npage 3\n");
     EXPECT_TRUE(printer.JournalOf({"OutputToFile"}).empty());
+}
+
+// The split belongs to its DC: another DC made, used and deleted in the middle of the document
+// leaves it alone; the document's own abort, or the deletion of its DC, drops its card jobs and
+// leaves no spool file open.
+enum class Interruption { SecondDc, AbortDoc, DeleteDc };
+
+struct Lifetime {
+    const char* name;
+    Interruption interruption;
+    std::vector<std::string> jobsAfterTheFirst;  // as Describe gives them
+};
+
+void PrintTo(const Lifetime& lifetime, std::ostream* out) {
+    *out << lifetime.name;
+}
+
+class DocumentSplitLifetime : public ::testing::TestWithParam<Lifetime> {
+protected:
+    void SetUp() override { platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0}); }
+};
+
+bool PrintPage(HDC hdc) {
+    return StartPage(hdc) > 0 && EndPage(hdc) > 0;
+}
+
+TEST_P(DocumentSplitLifetime, TheSplitEndsOnlyWithItsOwnDocument) {
+    const Lifetime& c = GetParam();
+    FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
+    Announce(printer, 3, u"Badges");
+    const DriverDevmode devmode = CardDevmode({kBaltrem});
+    const HDC hdc = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, &devmode.dm);
+    const DOCINFOW document{static_cast<int>(sizeof(DOCINFOW)), kDocument, nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(hdc, &document), 0);
+    ASSERT_TRUE(PrintPage(hdc));
+    if (c.interruption == Interruption::SecondDc) {
+        const HDC second = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, &devmode.dm);
+        const DOCINFOW other{static_cast<int>(sizeof(DOCINFOW)), u"Other", nullptr, nullptr, 0};
+        ASSERT_TRUE(StartDocW(second, &other) > 0 && PrintPage(second) && EndDoc(second) > 0);
+        DeleteDC(second);
+    }
+    ASSERT_TRUE(PrintPage(hdc));
+    if (c.interruption == Interruption::AbortDoc)
+        AbortDoc(hdc);
+    if (c.interruption == Interruption::SecondDc) {
+        ASSERT_TRUE(PrintPage(hdc) && EndDoc(hdc) > 0);
+    }
+    DeleteDC(hdc);
+
+    EXPECT_EQ(Describe(printer.Jobs()), c.jobsAfterTheFirst);
+    EXPECT_FALSE(HoldsOpen(platform::spooler::SpoolFileHostPath(1).value().parent_path()));
+}
+
+const Lifetime kLifetimes[] = {
+    {"ASecondDcInTheMiddle",
+     Interruption::SecondDc,
+     {"Badges : 1/3 | RAW | 1 | page 1\n", "Badges : 2/3 | RAW | 1 | page 2\n",
+      "Badges : 3/3 | RAW | 1 | page 3\n", "Other | RAW | 1 | page 1\n"}},
+    {"AbortDoc", Interruption::AbortDoc, {}},
+    {"DeleteDcWithoutEndDoc", Interruption::DeleteDc, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, DocumentSplitLifetime, ::testing::ValuesIn(kLifetimes),
+                         [](const auto& lifetime) { return std::string(lifetime.param.name); });
+
+// Spool files this process holds open.
+int OpenSpoolFiles() {
+    const std::string directory =
+        platform::spooler::SpoolFileHostPath(1).value().parent_path().string();
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        count += target.starts_with(directory) ? 1 : 0;
+    }
+    return count;
+}
+
+// A card's spool file is open only while its pages go into it: printing 40 cards holds the
+// application's job and at most one card file open at a time.
+TEST(DocumentSplitFiles, AtMostOneCardFileIsOpenAtATime) {
+    platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
+    constexpr int kCards = 40;
+    FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
+    Announce(printer, kCards, u"Badges");
+    const DriverDevmode devmode = CardDevmode({kBaltrem});
+    const HDC hdc = CreateDCW(u"WINSPOOL", kCvauiPrinterName, nullptr, &devmode.dm);
+    const DOCINFOW document{static_cast<int>(sizeof(DOCINFOW)), kDocument, nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(hdc, &document), 0);
+    int mostOpen = 0;
+    for (int card = 1; card <= kCards; ++card) {
+        ASSERT_GT(StartPage(hdc), 0);
+        mostOpen = std::max(mostOpen, OpenSpoolFiles());
+        ASSERT_GT(EndPage(hdc), 0);
+        mostOpen = std::max(mostOpen, OpenSpoolFiles());
+    }
+    ASSERT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+    EXPECT_LE(mostOpen, 2) << "the application's job and one card";
+    const std::vector<SpooledJob> jobs = printer.Jobs();
+    EXPECT_EQ(OpenSpoolFiles(), 0);
+    ASSERT_EQ(jobs.size(), kCards + 1u);
+    EXPECT_EQ(jobs[kCards].contents, "page 40\n");
 }
 
 // Prints in a child process that acts as another user; 0 when every call succeeded.

@@ -14,6 +14,7 @@
 #include "installed_cvaui.h"
 #include "raw_data_job.h"
 #include "send_raw_to_printer.h"
+#include "test_printer.h"
 #include "watermark_files.h"
 
 namespace {
@@ -186,6 +187,29 @@ TEST_F(RawSend, AFailingStepSendsNothingAndAnswersFalse) {
             EXPECT_EQ(printer_->JournalOf({"DrvEndDoc"}), std::vector<std::string>{"DrvEndDoc 1"});
         }
     }
+}
+
+// Through the package's own graphics library a command and a file reach the job's spool file
+// byte for byte.
+TEST(RawSendThroughCvau, CommandsAndFilesReachTheSpoolFileUnchanged) {
+    platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
+    testing_support::InstallTestPrinter(PackageDriverSetup());
+    const DriverDevmode devmode = DevmodeFor(kCvauiPrinterName);
+    WriteTestFile(kDataFile, Pattern(70000));
+    const std::string text = "ABCDEFGHIJ";
+
+    EXPECT_TRUE(SendRawToPrinter(devmode, RawSendKind::Command, kDataFile,
+                                 reinterpret_cast<const BYTE*>(text.data()), 10));
+    EXPECT_TRUE(SendRawToPrinter(devmode, RawSendKind::File, kDataFile, nullptr, 0));
+
+    const std::vector<SpooledJob> jobs = testing_support::SpooledJobs(kCvauiPrinterName);
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const SpooledJob& job : jobs) {
+        EXPECT_EQ(job.document, kRawDataDocumentName);
+        EXPECT_EQ(job.datatype, u"RAW");
+    }
+    EXPECT_EQ(Bytes(jobs[0].contents.begin(), jobs[0].contents.end()), CommandFrame(text));
+    EXPECT_EQ(Bytes(jobs[1].contents.begin(), jobs[1].contents.end()), Pattern(70000));
 }
 
 }  // namespace

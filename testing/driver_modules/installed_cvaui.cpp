@@ -25,3 +25,9 @@ tools::PrinterSetup CvauiOverFakeDriverSetup() {
     setup.attributes = PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
     return setup;
 }
+
+tools::PrinterSetup PackageDriverSetup() {
+    tools::PrinterSetup setup{kCvauiPrinterName, u"Corvanta Baltrem (V2)", u"C:\\card-jobs.prn"};
+    setup.attributes = PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS;
+    return setup;
+}

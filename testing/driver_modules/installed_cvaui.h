@@ -31,3 +31,6 @@ tools::PrinterSetup DriverPrinterSetup(const std::u16string& printerName,
 // jobs it printed.
 inline constexpr char16_t kCvauiPrinterName[] = u"Card Printer";
 tools::PrinterSetup CvauiOverFakeDriverSetup();
+// "Card Printer": the package's driver with both its real libraries and its language modules,
+// on the port "C:\card-jobs.prn", keeping the jobs it printed.
+tools::PrinterSetup PackageDriverSetup();

@@ -1,7 +1,6 @@
 #include "fake_driver_printer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,24 +16,6 @@ namespace testing_support {
 namespace {
 
 constexpr DWORD kPatience = 60000;
-
-std::string SpoolFileOf(DWORD jobId) {
-    const auto path = platform::spooler::SpoolFileHostPath(jobId);
-    std::ifstream in(path.value(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<BYTE> JobInfos(HANDLE printer, DWORD& count) {
-    constexpr DWORD kAllJobs = 1000;
-    DWORD needed = 0;
-    std::vector<BYTE> block;
-    if (!EnumJobsW(printer, 0, kAllJobs, 2, nullptr, 0, &needed, &count)) {
-        block.resize(needed);
-        EXPECT_TRUE(EnumJobsW(printer, 0, kAllJobs, 2, block.data(), needed, &needed, &count))
-            << GetLastError();
-    }
-    return block;
-}
 
 }  // namespace
 
@@ -106,20 +87,7 @@ void FakeDriverPrinter::SetText(const std::u16string& name, const std::u16string
 }
 
 std::vector<SpooledJob> FakeDriverPrinter::Jobs() const {
-    EXPECT_TRUE(tools::WaitForSpooler(name_, kPatience));
-    const HANDLE printer = OpenTestPrinter(name_, PRINTER_ALL_ACCESS);
-    DWORD count = 0;
-    const std::vector<BYTE> block = JobInfos(printer, count);
-    ClosePrinter(printer);
-    std::vector<SpooledJob> jobs;
-    const auto* infos = reinterpret_cast<const JOB_INFO_2W*>(block.data());
-    for (DWORD i = 0; i < count; ++i) {
-        const JOB_INFO_2W& job = infos[i];
-        jobs.push_back({job.JobId, job.pDocument ? job.pDocument : u"",
-                        job.pDatatype ? job.pDatatype : u"", job.TotalPages,
-                        SpoolFileOf(job.JobId)});
-    }
-    return jobs;
+    return SpooledJobs(name_);
 }
 
 DEVMODEW FakeDriverDevmode(short orientation, const std::u16string& printerName) {

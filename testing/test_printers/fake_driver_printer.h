@@ -13,6 +13,7 @@
 
 #include "fake_printer_driver.h"
 #include "printer_install.h"
+#include "spooled_jobs.h"
 
 namespace testing_support {
 
@@ -37,14 +38,6 @@ public:
 private:
     HMODULE module_ = nullptr;
     const FakeDriverControls* controls_ = nullptr;
-};
-
-struct SpooledJob {
-    DWORD id;
-    std::u16string document;
-    std::u16string datatype;
-    DWORD totalPages;
-    std::string contents;  // the job's spool file
 };
 
 class FakeDriverPrinter {
