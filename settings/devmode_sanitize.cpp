@@ -11,9 +11,29 @@ namespace {
 constexpr DWORD kWatermarkTileBits = 0xFFFFFF;
 constexpr DWORD kColourAdjustmentFlagBits = 0x3;
 
+// What a value out of its range means where the settings are used.
+constexpr long kFrontOnly = 0;        // every page a front
+constexpr long kCr80Card = 0;         // paper 261, "anything else"
+constexpr long kResinOnlyFormat = 2;  // K only
+constexpr long kLandscapeSide = DMORIENT_LANDSCAPE;
+constexpr long kNoAreas = 0;
+constexpr long kNoHole = 0;
+constexpr long kUserDefinedHoles = 5;
+constexpr long kNoRotation = 0;
+constexpr long kAutomaticFilm = 0;  // no film command
+constexpr long kOtherDpi = 0;
+
 template <typename T>
 void Limit(T& field, long low, long high) {
     field = static_cast<T>(std::clamp<long>(field, low, high));
+}
+
+// A value outside `low` to `high` takes the value whose meaning the Parts give it there.
+template <typename T>
+void MeaningOutside(T& field, long low, long high, long meaning) {
+    if (field < low || field > high) {
+        field = static_cast<T>(meaning);
+    }
 }
 
 template <typename T, typename... More>
@@ -45,15 +65,15 @@ void SanitizeSide(SideSettings& side, CardBounds card) {
               side.imageBlackPanel, side.picturesYmcOnly, side.blackTextResin, side.monoBitmapResin,
               side.blackPolygonResin, side.overcoatAreasOn, side.watermarkLaminate,
               side.customKeyOff, side.colourHole);
-    Limit(side.sideOrientation, DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE);
-    Limit(side.overcoatHoleType, 0, 5);
+    MeaningOutside(side.sideOrientation, DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE, kLandscapeSide);
+    MeaningOutside(side.overcoatHoleType, 0, kUserDefinedHoles, kNoHole);
     KeepInsideCard(side.overcoatAreas, card);
     KeepInsideCard(side.overcoatHoles, card);
     KeepInsideCard(side.resinAreas, card);
-    Limit(side.resinAreaCount, 0, kResinAreaSlots);
+    MeaningOutside(side.resinAreaCount, 0, kResinAreaSlots, kNoAreas);
     Limit(side.watermarkKey, 0, 9);
     side.watermarkMap &= kWatermarkTileBits;
-    Limit(side.watermarkRotation, 0, 3);
+    MeaningOutside(side.watermarkRotation, 0, 3, kNoRotation);
 }
 
 void SanitizeCorrection(CorrectionSettings& correction, long highestChoice, CardBounds card) {
@@ -61,7 +81,7 @@ void SanitizeCorrection(CorrectionSettings& correction, long highestChoice, Card
         Limit(record.colourChoice, 0, highestChoice);
         KeepInsideCard(record.area, card);
     }
-    Limit(correction.correctionAreaCount, 0, kCorrectionAreaSlots);
+    MeaningOutside(correction.correctionAreaCount, 0, kCorrectionAreaSlots, kNoAreas);
 }
 
 void SanitizeCardOptions(PrivateDevmode& priv) {
@@ -70,12 +90,16 @@ void SanitizeCardOptions(PrivateDevmode& priv) {
               priv.usUnits);
     Limit(priv.familyOneModel, 0, 3);
     Limit(priv.documentPageCount, 0, SHRT_MAX);
-    Limit(priv.duplexMode, 0, 2);
-    Limit(priv.cardTypeChoice, 0, extendedSize ? 6 : 2);
+    MeaningOutside(priv.duplexMode, 0, 2, kFrontOnly);
+    if (extendedSize) {
+        Limit(priv.cardTypeChoice, 0, 6);
+    } else {
+        MeaningOutside(priv.cardTypeChoice, 0, 2, kCr80Card);
+    }
     Limit(priv.ejectSide, 0, 1);
     Limit(priv.imageSizeMode, 0, extendedSize ? 6 : 4);
     Limit(priv.tapeLength, 0, 3);
-    Limit(priv.dpiClass, 0, 2);
+    MeaningOutside(priv.dpiClass, 0, 2, kOtherDpi);
 }
 
 void SanitizePrintOptions(PrivateDevmode& priv) {
@@ -85,7 +109,7 @@ void SanitizePrintOptions(PrivateDevmode& priv) {
     Limit(priv.colourCorrection, 0, 8);
     Limit(priv.printSpeed, 0, 2);
     Limit(priv.sharpness, -2, 2);
-    Limit(priv.dyeFilm, 0, 5);
+    MeaningOutside(priv.dyeFilm, 0, 5, kAutomaticFilm);
     for (SHORT* power : {&priv.colourPower, &priv.resinPower, &priv.overcoatPower,
                          &priv.eraseStartPower, &priv.eraseEndPower, &priv.writePower}) {
         Limit(*power, 0, 100);
@@ -138,7 +162,7 @@ void SanitizeColourAdjustment(COLORADJUSTMENT& adjustment) {
 }
 
 bool DevmodeFitsBuffer(const DEVMODEW* devmode, size_t bufferBytes) {
-    return bufferBytes >= kDevmodeHeaderSize &&
+    return bufferBytes >= kDevmodeHeaderSize && devmode->dmSize >= kDevmodeHeaderSize &&
            size_t{devmode->dmSize} + devmode->dmDriverExtra <= bufferBytes;
 }
 
@@ -152,7 +176,7 @@ void SanitizeMergedDevmode(DriverDevmode& devmode, SHORT fallbackModelCode) {
     const long highestCorrectionChoice = priv.familyCode == kFamily4 ? 5 : 8;
     SanitizeCardOptions(priv);
     for (CardSide side : {CardSide::Front, CardSide::Back}) {
-        Limit(ColourFormatOf(priv, side), 0, 2);
+        MeaningOutside(ColourFormatOf(priv, side), 0, 2, kResinOnlyFormat);
         SanitizeSide(SideOf(priv, side), card);
         SanitizeCorrection(CorrectionOf(priv, side), highestCorrectionChoice, card);
     }

@@ -8,8 +8,8 @@
 // The bytes a DEVMODE needs before its sizes can be read: through dmDriverExtra.
 constexpr size_t kDevmodeHeaderSize = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 
-// True when a buffer of `bufferBytes` holds the header and the dmSize + dmDriverExtra bytes
-// the DEVMODE states.
+// True when the DEVMODE's dmSize covers its header and a buffer of `bufferBytes` holds the
+// header and the dmSize + dmDriverExtra bytes the DEVMODE states.
 bool DevmodeFitsBuffer(const DEVMODEW* devmode, size_t bufferBytes);
 
 // The dmSize + dmDriverExtra bytes a DEVMODE states, for entries that get no buffer size from

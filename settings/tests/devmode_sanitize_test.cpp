@@ -113,38 +113,38 @@ const RangeCase kCardPrinterRanges[] = {
     {"familyOneModel", 248, 2, 9, 3},
     {"uiStyle", 256, 4, 5, 1},
     {"documentPageCount", 558, 2, -4, 0},
-    {"duplexMode", 588, 2, 7, 2},
-    {"cardTypeChoice", 590, 2, 9, 2},
+    {"duplexMode out of range: the caller's simplex dmDuplex decides", 588, 2, 7, 0},
+    {"cardTypeChoice out of range: CR80", 590, 2, 9, 0},
     {"appDeterminesOrientation", 592, 4, -1, 1},
     {"handFeed", 596, 4, 3, 1},
     {"ejectSide", 604, 2, 3, 1},
     {"imageSizeMode", 606, 2, 9, 4},
     {"tapeLength", 610, 2, 8, 3},
     {"front colourFormat", 612, 2, 5, 2},
-    {"back colourFormat", 898, 2, -1, 0},
+    {"back colourFormat out of range: K only", 898, 2, -1, 2},
     {"front overcoat", 616, 4, -1, 1},
     {"back rotate180", 912, 4, 2, 1},
-    {"front sideOrientation", 632, 2, 0, 1},
-    {"back sideOrientation", 916, 2, 9, 2},
+    {"front sideOrientation out of range: landscape", 632, 2, 0, 2},
+    {"back sideOrientation out of range: landscape", 916, 2, 9, 2},
     {"back blackTextResin", 924, 2, 7, 1},
-    {"front overcoatHoleType", 648, 2, 6, 5},
-    {"back overcoatHoleType", 932, 2, -1, 0},
-    {"front resinAreaCount", 876, 2, 5000, 10},
+    {"front overcoatHoleType out of range: no hole", 648, 2, 6, 0},
+    {"back overcoatHoleType out of range: no hole", 932, 2, -1, 0},
+    {"front resinAreaCount above 10: no areas", 876, 2, 5000, 0},
     {"back resinAreaCount", 1160, 2, 10, 10},
     {"front watermarkKey", 878, 2, 40, 9},
     {"front watermarkMap", 884, 4, 0xFF123456, 0x123456},
-    {"front watermarkRotation", 888, 2, 4, 3},
-    {"back watermarkRotation", 1172, 2, -1, 0},
+    {"front watermarkRotation out of range: none", 888, 2, 4, 0},
+    {"back watermarkRotation out of range: none", 1172, 2, -1, 0},
     {"back colourHole", 1174, 2, 2, 1},
     {"front patchPosition, none (stored by the security options)", 892, 4, 0, 0},
     {"back patchPosition, beyond the grid (kept for the escape's answer 25)", 1176, 4, 0x1000000,
      0x1000000},
-    {"dpiClass", 896, 2, 3, 2},
+    {"dpiClass out of range: another DPI", 896, 2, 3, 0},
     {"colourCorrection", 1180, 2, 9, 8},
     {"printSpeed", 1188, 2, 3, 2},
     {"sharpness, low", 1190, 2, -3, -2},
     {"sharpness, in range", 1190, 2, -2, -2},
-    {"dyeFilm", 1192, 2, 6, 5},
+    {"dyeFilm out of range: automatic selection", 1192, 2, 6, 0},
     {"colourPower", 1220, 2, 101, 100},
     {"resinPower", 1222, 2, -1, 0},
     {"overcoatPower", 1224, 2, 200, 100},
@@ -173,8 +173,8 @@ const RangeCase kCardPrinterRanges[] = {
     {"back uvOn", 3076, 4, 3, 1},
     {"front correction choice", 3092, 2, 9, 8},
     {"back second correction choice", 3216, 2, -1, 0},
-    {"front correctionAreaCount", 3192, 2, 99, 5},
-    {"back correctionAreaCount", 3296, 2, 6, 5},
+    {"front correctionAreaCount above 5: no areas", 3192, 2, 99, 0},
+    {"back correctionAreaCount above 5: no areas", 3296, 2, 6, 0},
 };
 
 // Ranges that differ in family 4.
@@ -198,6 +198,43 @@ TEST(MergeDevmode, BringsEveryPrivateValueIntoItsRange) {
 TEST(MergeDevmode, RangesFollowTheMergedModel) {
     ExpectMergedValues(kTarvo, kTarvoRanges);
     ExpectMergedValues(kExtendedSize, kExtendedSizeRanges);
+}
+
+// The duplex and card-type rules give an out-of-range value its meaning: a duplex mode other
+// than 0-2 follows dmDuplex as 0 and 1 do, and a card type choice other than 1 or 2 is CR80.
+TEST(MergeDevmode, RulesGiveOutOfRangeValuesTheirMeaning) {
+    const struct {
+        const char* label;
+        SHORT duplexMode;
+        SHORT dmDuplex;
+        SHORT cardTypeChoice;
+        SHORT expectedDuplexMode;
+        SHORT expectedPaper;
+    } cases[] = {
+        {"duplex mode 7, two-sided", 7, DMDUP_VERTICAL, 0, 1, 261},
+        {"duplex mode 7, simplex", 7, DMDUP_SIMPLEX, 0, 0, 261},
+        {"duplex mode -1, two-sided", -1, DMDUP_VERTICAL, 0, 1, 261},
+        {"back only stays", 2, DMDUP_VERTICAL, 0, 2, 261},
+        {"card type 3", 0, DMDUP_SIMPLEX, 3, 0, 261},
+        {"card type -1", 0, DMDUP_SIMPLEX, -1, 0, 261},
+        {"card type 1 is CR79", 0, DMDUP_SIMPLEX, 1, 0, 260},
+        {"card type 2 is CR80 with white border", 0, DMDUP_SIMPLEX, 2, 0, 258},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DriverDevmode content = Defaults(kCardPrinter);
+        content.dm.dmFields = DM_PAPERSIZE | DM_DUPLEX;
+        content.dm.dmPaperSize = 9;  // A4: no card paper
+        content.dm.dmDuplex = c.dmDuplex;
+        content.priv.duplexMode = c.duplexMode;
+        content.priv.cardTypeChoice = c.cardTypeChoice;
+        const auto caller = CallerDevmode(content, 220, 0x401, 3312);
+        DriverDevmode devmode = Defaults(kCardPrinter);
+        ASSERT_TRUE(
+            MergeDevmode(devmode, reinterpret_cast<const DEVMODEW*>(caller.data()), caller.size()));
+        EXPECT_EQ(devmode.priv.duplexMode, c.expectedDuplexMode);
+        EXPECT_EQ(devmode.dm.dmPaperSize, c.expectedPaper);
+    }
 }
 
 TEST(MergeDevmode, KeepsTheModelWhenTheCallersIsUnknownOrInconsistent) {

@@ -94,6 +94,37 @@ TEST_F(DrvConvertDevModeTest, ConvertModeNeedsAnOutputThatFitsItsStatedSize) {
     }
 }
 
+// A DEVMODE must hold its header, up to and including dmDriverExtra (72 bytes): one whose dmSize
+// is smaller is refused as input and as output, and nothing larger than the output is reported.
+TEST_F(DrvConvertDevModeTest, DevmodesShorterThanTheirHeaderAreRefused) {
+    const struct {
+        const char* label;
+        uint16_t inSize;
+        uint16_t outSize;
+        bool converts;
+    } cases[] = {
+        {"an output of 10 bytes", 220, 10, false},
+        {"an output of 71 bytes", 220, 71, false},
+        {"an input of 60 bytes", 60, 220, false},
+        {"an output of the header alone", 220, 72, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        in_.dm.dmSize = c.inSize;
+        auto out = OutBuffer(200, c.outSize, 0);
+        const auto before = out;
+        LONG size = 200;
+        EXPECT_EQ(Convert(&out, &size, 1), c.converts ? TRUE : FALSE);
+        if (c.converts) {
+            EXPECT_EQ(size, 72);
+        } else {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+            EXPECT_EQ(size, 200);
+            EXPECT_EQ(out, before);
+        }
+    }
+}
+
 TEST_F(DrvConvertDevModeTest, Mode351Writes692Bytes) {
     LONG size = 691;
     auto small = OutBuffer(691, 0, 0);
