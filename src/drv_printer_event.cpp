@@ -10,6 +10,8 @@ namespace {
 
 constexpr DWORD kInitialisationDelayMs = 10000;
 
+// The spooler gets TRUE whatever the steps did; a card form that could not be added leaves
+// "Forms" unset, so the next initialisation tries again.
 BOOL InitialisePrinter(LPWSTR printerName) {
     PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
     HANDLE printer = nullptr;
@@ -18,9 +20,9 @@ BOOL InitialisePrinter(LPWSTR printerName) {
     }
     Sleep(kInitialisationDelayMs);
     WritePrinterDword(printer, kFirmwareCheckDateValue, kNoFirmwareCheckDue);
-    const BOOL formAdded = AddCardForm(printer);
+    AddCardForm(printer);
     ClosePrinter(printer);
-    return formAdded;
+    return TRUE;
 }
 
 }  // namespace

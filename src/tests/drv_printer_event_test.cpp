@@ -76,6 +76,22 @@ TEST_F(PrinterEventTest, InitialisingAddsTheCardFormOnceAndMarksNoFirmwareCheck)
     ClosePrinter(printer);
 }
 
+// The event answers TRUE whatever the form step did: here the printer's data cannot be written,
+// so "Forms" is not set.
+TEST_F(PrinterEventTest, InitialisingAnswersTrueWhenTheFormStepFails) {
+    HANDLE printer = InstallPrinter(u"Card Printer");
+    std::u16string formName = kCardFormName;
+    ASSERT_TRUE(DeleteFormW(printer, formName.data()));
+    ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE,
+                             u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Card "
+                             u"Printer\\PrinterDriverData"),
+              ERROR_SUCCESS);
+    std::u16string printerName = u"Card Printer";
+    EXPECT_TRUE(event_(printerName.data(), PRINTER_EVENT_INITIALIZE, 0, 0));
+    EXPECT_FALSE(ReadDword(printer, u"Forms").has_value());
+    ClosePrinter(printer);
+}
+
 TEST_F(PrinterEventTest, OtherEventsAndUnknownPrintersChangeNothing) {
     HANDLE printer = InstallPrinter(u"Card Printer");
     std::u16string printerName = u"Card Printer";
