@@ -29,8 +29,13 @@ public:
         return static_cast<size_t>(file_[offset]) << 8 | file_[offset + 1];
     }
     bool HasMarkerAt(size_t segment) const {
-        return Holds(segment + kMarkerOffset, kMarker.size()) &&
-               std::equal(kMarker.begin(), kMarker.end(), file_ + segment + kMarkerOffset);
+        return Holds(segment + kMarkerOffset, kMarker.size()) && StartsLikeMarkerAt(segment);
+    }
+    // Whether the bytes the file holds where a segment's marker stands begin like the marker.
+    bool StartsLikeMarkerAt(size_t segment) const {
+        const size_t start = segment + kMarkerOffset;
+        const size_t count = start < size_ ? std::min(kMarker.size(), size_ - start) : 0;
+        return std::equal(file_ + start, file_ + start + count, kMarker.begin());
     }
     const BYTE* From(size_t offset) const { return file_ + offset; }
     size_t Size() const { return size_; }
@@ -83,12 +88,10 @@ size_t ExtractWatermarkPayload(BYTE* destination, size_t capacity, const BYTE* f
     for (auto segment = static_cast<size_t>(first); segment < size; ++sequence) {
         if (bytes.At(segment) != kSegmentStart || !bytes.Holds(segment, 2))
             return 0;
-        if (bytes.At(segment + 1) != kApp0)
+        if (bytes.At(segment + 1) != kApp0 || !bytes.StartsLikeMarkerAt(segment))
             break;
         if (!bytes.Holds(segment, kPayloadOffset))
-            return 0;  // an APP0 segment cut off before its payload
-        if (!bytes.HasMarkerAt(segment))
-            break;
+            return 0;  // a marker segment cut off before its sequence number
         const size_t length = bytes.BigEndian16(segment + kLengthOffset);
         if (bytes.BigEndian16(segment + kSequenceOffset) != sequence ||
             length < kLengthBeforePayload)
