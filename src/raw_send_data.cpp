@@ -43,9 +43,9 @@ TarvoCommand TarvoCommandOfChoice(DWORD choice) {
 }
 
 std::vector<BYTE> LoneTarvoHeader(DWORD choice) {
-    const TarvoPacketHeader header = MakeTarvoPacketHeader(TarvoCommandOfChoice(choice), 0, 0);
+    const auto header = MakeTarvoPacketHeader(TarvoCommandOfChoice(choice), 0, 0);
     std::vector<BYTE> bytes;
-    Append(bytes, &header, sizeof(header));
+    Append(bytes, &*header, sizeof(*header));
     return bytes;
 }
 
@@ -57,12 +57,11 @@ std::optional<std::vector<BYTE>> WatermarkPacket(const WCHAR* fileName, DWORD sl
     std::vector<BYTE> packet(kTarvoHeaderSize + file->size());
     const size_t payload = ExtractWatermarkPayload(packet.data() + kTarvoHeaderSize, file->size(),
                                                    file->data(), file->size());
-    if (payload == 0 || payload > kTarvoMaxPayload)
+    const auto header = MakeTarvoPacketHeader(TarvoCommand::WatermarkImage, slot, payload);
+    if (payload == 0 || !header)
         return platform::Fail(ERROR_INVALID_DATA, std::nullopt);
     packet.resize(kTarvoHeaderSize + payload);
-    const TarvoPacketHeader header =
-        MakeTarvoPacketHeader(TarvoCommand::WatermarkImage, slot, static_cast<uint32_t>(payload));
-    std::copy_n(reinterpret_cast<const BYTE*>(&header), sizeof(header), packet.data());
+    std::copy_n(reinterpret_cast<const BYTE*>(&*header), sizeof(*header), packet.data());
     return packet;
 }
 

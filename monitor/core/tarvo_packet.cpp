@@ -8,8 +8,10 @@ constexpr char kSignature[] = "5E1VAN00";
 
 }  // namespace
 
-TarvoPacketHeader MakeTarvoPacketHeader(TarvoCommand command, uint32_t argument,
-                                        uint32_t payloadLength) {
+std::optional<TarvoPacketHeader> MakeTarvoPacketHeader(TarvoCommand command, uint32_t argument,
+                                                       size_t payloadLength) {
+    if (payloadLength > kTarvoMaxPayload)
+        return std::nullopt;
     TarvoPacketHeader header{};
     std::copy_n(kSignature, sizeof(header.signature), header.signature);
     header.totalLength = static_cast<uint32_t>(kTarvoHeaderSize) + payloadLength;

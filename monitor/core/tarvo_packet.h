@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 enum class TarvoCommand : uint32_t {
     ReadArea = 0,
@@ -46,6 +47,7 @@ static_assert(offsetof(TarvoPacketHeader, reserved) == 24);
 // The longest payload whose total length still fits the header's 32-bit field.
 constexpr uint32_t kTarvoMaxPayload = UINT32_MAX - kTarvoHeaderSize;
 
-// The header of a packet with `payloadLength` bytes after it (at most kTarvoMaxPayload).
-TarvoPacketHeader MakeTarvoPacketHeader(TarvoCommand command, uint32_t argument,
-                                        uint32_t payloadLength);
+// The header of a packet with `payloadLength` bytes after it; nothing when the payload is
+// longer than kTarvoMaxPayload.
+std::optional<TarvoPacketHeader> MakeTarvoPacketHeader(TarvoCommand command, uint32_t argument,
+                                                       size_t payloadLength);
