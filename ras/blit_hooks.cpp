@@ -47,9 +47,9 @@ BOOL APIENTRY DrvCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATE
     return EngCopyBits(target, source, clip, xlate, targetRect, sourcePoint);
 }
 
-// Always halftoned, with the job's colour adjustment, whatever the application asked for.
+// Always halftoned, whatever mode the application asked for, with its colour adjustment.
 BOOL APIENTRY DrvStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
-                            XLATEOBJ* xlate, COLORADJUSTMENT*, POINTL* halftoneOrigin,
+                            XLATEOBJ* xlate, COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin,
                             RECTL* targetRect, RECTL* sourceRect, POINTL* maskPoint, ULONG) {
     PDEV* pdev = ValidPdev(target);
     if (pdev == nullptr || (pdev->Flags & kAborted) || pdev->HalftoneInfo == nullptr) {
@@ -58,6 +58,6 @@ BOOL APIENTRY DrvStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLI
     if (pdev->ObjectMap != nullptr) {
         MarkImage(*pdev, source, xlate, mask, clip, targetRect, maskPoint);
     }
-    return EngStretchBlt(target, source, mask, clip, xlate, &pdev->HalftoneInfo->colorAdjustment,
-                         halftoneOrigin, targetRect, sourceRect, maskPoint, HALFTONE);
+    return EngStretchBlt(target, source, mask, clip, xlate, adjustment, halftoneOrigin, targetRect,
+                         sourceRect, maskPoint, HALFTONE);
 }

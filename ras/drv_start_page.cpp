@@ -46,6 +46,7 @@ BOOL APIENTRY DrvStartPage(SURFOBJ* surface) {
         return FALSE;
     }
     std::memset(surface->pvBits, 0xFF, surface->cjBits);
+    pdev->MagTextLineY = kNoMagTextLine;
     pdev->PageCount += 1;
     const CardSide side = SideOfPage(*pdev);
     pdev->SideIsFront = side == CardSide::Front ? 1 : 0;

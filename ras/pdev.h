@@ -20,6 +20,8 @@ constexpr DWORD kPageStarted = 0x8000;
 constexpr DWORD kAfterReset = 0x100000;
 
 constexpr DWORD kOutBufSize = 4096;
+// MagTextLineY before any text run of the page opened a streamed magnetic string.
+constexpr LONG kNoMagTextLine = -1;
 constexpr int kPanelRecords = 8;  // front yellow, magenta, cyan, K, then the same for the back
 constexpr int kFrontPanelRecords = 4;
 constexpr int kMagTrackSlots = 5;

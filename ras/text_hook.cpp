@@ -1,6 +1,6 @@
 // Text: offered to the magnetic-data reader first, then marked in the object map as black or
-// coloured text with the same glyphs, clip and extra rectangles, then drawn by the engine.
-// The opaque background is no object of the card and stays out of the map.
+// coloured text with the same glyphs, clip and extra rectangles, then drawn by the engine. An
+// opaque background is marked as nothing drawn: it covers what lay beneath it.
 #include "hooks.h"
 #include "mag_text.h"
 #include "object_kinds.h"
@@ -17,8 +17,9 @@ BOOL APIENTRY DrvTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOB
     }
     if (pdev->ObjectMap != nullptr) {
         BRUSHOBJ kind = KindBrush(TextKind(foreground));
-        EngTextOut(pdev->ObjectMap, string, font, clip, extra, nullptr, &kind, nullptr, origin,
-                   mix);
+        BRUSHOBJ background = KindBrush(kNothingDrawn);
+        EngTextOut(pdev->ObjectMap, string, font, clip, extra, opaqueRect, &kind, &background,
+                   origin, mix);
         STROBJ_vEnumStart(string);
     }
     return EngTextOut(surface, string, font, clip, extra, opaqueRect, foreground, opaqueBrush,

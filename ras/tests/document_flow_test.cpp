@@ -69,6 +69,17 @@ TEST_F(DocumentFlowTest, ResetKeepsAPassThroughDocument) {
     EXPECT_EQ(pdev->Flags & (kInDocument | kAfterReset), kInDocument | kAfterReset);
 }
 
+// Every page starts without a magnetic text line.
+TEST_F(DocumentFlowTest, EveryPageStartsWithoutAMagneticTextLine) {
+    CardPage card(TwoSidedDevmode());
+    PDEV* pdev = card.Pdev();
+    EXPECT_EQ(pdev->MagTextLineY, -1);
+    pdev->MagTextLineY = 120;
+    ASSERT_EQ(EndPage(card.Dc()), 1);
+    ASSERT_GT(StartPage(card.Dc()), 0);
+    EXPECT_EQ(pdev->MagTextLineY, -1);
+}
+
 // Outside a document the new PDEV starts afresh.
 TEST_F(DocumentFlowTest, ResetOutsideADocumentCarriesNothing) {
     DriverDevmode devmode = TwoSidedDevmode();

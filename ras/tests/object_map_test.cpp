@@ -91,6 +91,61 @@ TEST_F(ObjectMapTest, TextLeavesItsKindUnderEveryGlyphPixel) {
     }
 }
 
+// An opaque text box clears what lay under it: inside its rectangle the map holds black text
+// under the glyphs and nothing under the background, though a black rectangle lay there.
+TEST_F(ObjectMapTest, AnOpaqueTextBackgroundClearsTheMapUnderIt) {
+    CardPage card(Devmode());
+    const HDC hdc = card.Dc();
+    const RECT black{50, 50, 450, 250};
+    FillRect(hdc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const HFONT font = CreateFontW(-80, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, u"Arial");
+    SelectObject(hdc, font);
+    SetTextColor(hdc, kBlack);
+    SetBkColor(hdc, kWhite);
+    const RECT box{80, 80, 300, 200};
+    ASSERT_TRUE(ExtTextOutW(hdc, 100, 100, ETO_OPAQUE, &box, u"ID", 2, nullptr));
+    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+
+    int glyphPixels = 0;
+    for (LONG y = black.top; y < black.bottom; ++y) {
+        for (LONG x = black.left; x < black.right; ++x) {
+            const bool inBox = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            const bool glyph = inBox && card.PageAt(x, y) == kBlack;
+            glyphPixels += glyph ? 1 : 0;
+            const BYTE expected = !inBox ? kBlackVector : glyph ? kBlackText : kNothingDrawn;
+            ASSERT_EQ(card.KindAt(x, y), expected) << x << "," << y;
+        }
+    }
+    EXPECT_GT(glyphPixels, 0);
+}
+
+// A stretch is halftoned with the application's colour adjustment: a brighter one gives a
+// lighter picture.
+TEST_F(ObjectMapTest, StretchesTakeTheApplicationsColourAdjustment) {
+    const TestDib photo(40, 30, 24);
+    const auto lightness = [&](SHORT brightness) {
+        CardPage card(Devmode());
+        COLORADJUSTMENT adjustment;
+        EXPECT_TRUE(GetColorAdjustment(card.Dc(), &adjustment));
+        adjustment.caBrightness = brightness;
+        EXPECT_TRUE(SetColorAdjustment(card.Dc(), &adjustment));
+        SetStretchBltMode(card.Dc(), HALFTONE);
+        EXPECT_GT(StretchDIBits(card.Dc(), 100, 50, 80, 60, 0, 0, 40, 30, photo.Bits(),
+                                photo.Info(), DIB_RGB_COLORS, SRCCOPY),
+                  0);
+        long sum = 0;
+        for (LONG y = 50; y < 110; ++y) {
+            for (LONG x = 100; x < 180; ++x) {
+                const COLORREF pixel = card.PageAt(x, y);
+                sum += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel);
+            }
+        }
+        return sum;
+    };
+    EXPECT_GT(lightness(60), lightness(0));
+}
+
 struct ImageCase {
     const char* name;
     WORD bitCount;
