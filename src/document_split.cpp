@@ -28,7 +28,7 @@ struct CardSplit {
     std::optional<size_t> heldJob;  // the job whose file the graphics library holds
 };
 
-HDC decidedDc = nullptr;  // the DC whose document's first end of page has passed
+std::optional<HDC> decidedDc;  // the DC whose document's first end of page has passed
 std::optional<CardSplit> cardSplit;
 
 HANDLE OpenSplitPrinter(LPWSTR printerName) {
@@ -141,7 +141,7 @@ bool SplitsDocumentOf(HDC hdc) {
 template <typename EndJob>
 void EndSplit(HDC hdc, EndJob endJob) {
     if (decidedDc == hdc)
-        decidedDc = nullptr;
+        decidedDc.reset();
     if (!SplitsDocumentOf(hdc))
         return;
     HandOverFile(hdc, nullptr);

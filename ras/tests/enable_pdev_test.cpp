@@ -263,9 +263,30 @@ TEST_F(EnablePdevTest, CapabilitiesOfAnOrdinaryCard) {
     EXPECT_EQ(info.ulHTOutputFormat, static_cast<ULONG>(HT_FORMAT_4BPP));
     EXPECT_EQ(info.flHTFlags, static_cast<ULONG>(HT_FLAG_HAS_BLACK_DYE));
     EXPECT_EQ(info.ulDevicePelsDPI, 300u);
-    EXPECT_EQ(info.ciDevice.Red.x, 6810);
-    EXPECT_EQ(info.ciDevice.AlignmentWhite.Y, 10000);
-    EXPECT_EQ(info.ciDevice.MagentaInYellowDye, 248);
+    const COLORINFO& colour = info.ciDevice;
+    const std::pair<const CIECHROMA*, CIECHROMA> chromas[] = {
+        {&colour.Red, {6810, 3050, 2897}},
+        {&colour.Green, {2260, 6550, 6056}},
+        {&colour.Blue, {1810, 500, 1047}},
+        {&colour.Cyan, {2000, 2450, 6912}},
+        {&colour.Magenta, {5210, 2100, 3732}},
+        {&colour.Yellow, {4750, 5100, 9120}},
+        {&colour.AlignmentWhite, {3324, 3474, 10000}},
+    };
+    for (const auto& [actual, expected] : chromas) {
+        EXPECT_EQ(actual->x, expected.x);
+        EXPECT_EQ(actual->y, expected.y);
+        EXPECT_EQ(actual->Y, expected.Y);
+    }
+    EXPECT_EQ(colour.RedGamma, 10000);
+    EXPECT_EQ(colour.GreenGamma, 10000);
+    EXPECT_EQ(colour.BlueGamma, 10000);
+    EXPECT_EQ(colour.MagentaInCyanDye, 1422);
+    EXPECT_EQ(colour.YellowInCyanDye, 952);
+    EXPECT_EQ(colour.CyanInMagentaDye, 787);
+    EXPECT_EQ(colour.YellowInMagentaDye, 495);
+    EXPECT_EQ(colour.CyanInYellowDye, 324);
+    EXPECT_EQ(colour.MagentaInYellowDye, 248);
 
     const DEVINFO& devInfo = pdev.devInfo;
     EXPECT_EQ(devInfo.flGraphicsCaps, 0x13Du);
@@ -279,6 +300,42 @@ TEST_F(EnablePdevTest, CapabilitiesOfAnOrdinaryCard) {
     }
     EXPECT_EQ(pdev.Pdev()->CopyCount, 1);
     EXPECT_EQ(pdev.Pdev()->HalftoneInfo->colorAdjustment.caRedGamma, 10000);
+}
+
+// At 600 dots across and 300 down the two resolutions change places with the orientation; the
+// physical width, the style step and the device's pels follow the horizontal one.
+TEST_F(EnablePdevTest, GdiInfoAtANonSquareResolution) {
+    const HANDLE printer = Printer(kBaltremDriver);
+    struct Case {
+        const char* name;
+        bool portrait;
+        ULONG logPixelsX, logPixelsY, aspectX, aspectY, aspectXY, horzSize, vertSize;
+    };
+    const Case cases[] = {
+        {"landscape", false, 300, 600, 600, 300, 848, 43, 54},
+        {"portrait", true, 600, 300, 300, 600, 424, 54, 43},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DriverDevmode devmode = CardDevmode(kBaltremDriver, kPrinter);
+        devmode.priv.resolutionX = 600;
+        devmode.priv.resolutionY = 300;
+        if (c.portrait) {
+            Portrait(devmode);
+        }
+        EnabledPdev pdev(cvau, printer, &devmode.dm);
+        ASSERT_NE(pdev.Pdev(), nullptr) << "error " << pdev.error;
+        const GDIINFO& info = pdev.gdiInfo;
+        EXPECT_EQ(info.ulLogPixelsX, c.logPixelsX);
+        EXPECT_EQ(info.ulLogPixelsY, c.logPixelsY);
+        EXPECT_EQ(info.ulAspectX, c.aspectX);
+        EXPECT_EQ(info.ulAspectY, c.aspectY);
+        EXPECT_EQ(info.ulAspectXY, c.aspectXY);
+        EXPECT_EQ(info.ulHorzSize, c.horzSize);
+        EXPECT_EQ(info.ulVertSize, c.vertSize);
+        EXPECT_EQ(info.denStyleStep, 24);
+        EXPECT_EQ(info.ulDevicePelsDPI, 600u);
+    }
 }
 
 // "CurDevHTInfo" replaces the colour information only when it is exactly one record long.

@@ -95,4 +95,28 @@ TEST_F(PrinterValuesTest, ThePrinterKeepsTheDriversDefaultNamingThePrinter) {
     DeleteDC(hdc);
 }
 
+// A stored default shorter than the sizes it states is damaged: a DC made without a DEVMODE
+// then gets none, and the driver's own defaults.
+TEST_F(PrinterValuesTest, ADamagedStoredDefaultIsNotRead) {
+    const std::u16string key =
+        u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + std::u16string(kLongName);
+    HKEY printerKey = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS, &printerKey),
+              ERROR_SUCCESS);
+    std::vector<BYTE> damaged(72, 0);
+    reinterpret_cast<DEVMODEW*>(damaged.data())->dmSize = kPublicDevmodeSize;
+    reinterpret_cast<DEVMODEW*>(damaged.data())->dmDriverExtra = kPrivateDevmodeSize;
+    ASSERT_EQ(RegSetValueExW(printerKey, u"Default DevMode", 0, REG_BINARY, damaged.data(),
+                             static_cast<DWORD>(damaged.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(printerKey);
+
+    const HDC hdc = CreateDCW(u"WINSPOOL", kLongName, nullptr, nullptr);
+    ASSERT_NE(hdc, nullptr);
+    const PDEV* pdev = PdevOf(hdc);
+    EXPECT_EQ(std::u16string(pdev->Devmode.dm.dmDeviceName), kBaltremDriver);
+    EXPECT_EQ(pdev->Devmode.priv.modelCode, 7);
+    DeleteDC(hdc);
+}
+
 }  // namespace

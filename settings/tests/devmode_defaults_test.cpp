@@ -1,6 +1,8 @@
 #include "devmode_defaults.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -168,6 +170,119 @@ TEST(BuildDefaultDevmode, FillsEveryByteByModel) {
         std::memset(&devmode, 0xCC, sizeof(devmode));
         BuildDefaultDevmode(devmode, m.name);
         EXPECT_THAT(DifferingOffsets(BytesOf(devmode), ExpectedImage(m, 0xA0)), IsEmpty());
+    }
+}
+
+// The 56 driver names with their model codes, in the table's order.
+const std::pair<const char16_t*, int> kDriverNames[] = {
+    {u"Corvanta Tarvo (V2)", 57},
+    {u"KVT LQN 7500w (V2)", 58},
+    {u"Merovant Sollvex (V2)", 59},
+    {u"Vistrobe VB7500 (V2)", 60},
+    {u"Corvanta Osprel Pro (V2)", 10},
+    {u"Trennick Secure (V2)", 20},
+    {u"Ondravel Merovant Pro (V2)", 21},
+    {u"KVT CX 3100 (V2)", 17},
+    {u"KVT CX 3300 (V2)", 30},
+    {u"Corvanta Osprel Pro Wynmar (V2)", 22},
+    {u"Heltaro HTR160C (V2)", 31},
+    {u"Noverra Pro (V2)", 38},
+    {u"Ostrivan Pro (V2)", 40},
+    {u"Ostrivan Pro Wynmar (V2)", 41},
+    {u"Tessavin KORRIN 300 (V2)", 47},
+    {u"OMBRANA PRO (V2)", 50},
+    {u"Vistrobe VB6500 (V2)", 56},
+    {u"Corvanta Baltrem (V2)", 7},
+    {u"Corvanta QX200 (V2)", 8},
+    {u"Brennix Trennick (V2)", 11},
+    {u"Trennick Advantage (V2)", 19},
+    {u"Ondravel Merovant (V2)", 12},
+    {u"Brantova Q4500S (V2)", 13},
+    {u"KVT CX 2100 (V2)", 16},
+    {u"KVT CX 2300 (V2)", 27},
+    {u"Zuvelo Z310e (V2)", 24},
+    {u"Dessor B (V2)", 33},
+    {u"Corvanta Osprel/Mirel 2e (V2)", 0},
+    {u"Corvanta K-Range (V2)", 1},
+    {u"Corvanta Fessik (V2)", 9},
+    {u"Trennick Value (V2)", 18},
+    {u"Brantova Q2500S (V2)", 14},
+    {u"KVT CX 2000 (V2)", 15},
+    {u"Dessor A (V2)", 32},
+    {u"Heltaro HTR700C (V2)", 23},
+    {u"Ostrivan (V2)", 36},
+    {u"Tessavin KORRIN 100 (V2)", 45},
+    {u"OMBRANA SOLO (V2)", 48},
+    {u"Vistrobe VB2500 (V2)", 54},
+    {u"Corvanta Baltrem+ (V2)", 25},
+    {u"Ondravel Merovant Plus (V2)", 26},
+    {u"Brantova Q4500S+ (V2)", 29},
+    {u"Trennick Advantage+ (V2)", 28},
+    {u"Durovexer 200 (V2)", 34},
+    {u"Ostrivan+ (V2)", 35},
+    {u"WEX171 (V2)", 37},
+    {u"Haldor (V2)", 39},
+    {u"Corvanta Baltrem3E (V2)", 42},
+    {u"KVT CX 2350e (V2)", 43},
+    {u"oplyx oX-2600 (V2)", 44},
+    {u"Tessavin KORRIN 200 (V2)", 46},
+    {u"OMBRANA + (V2)", 49},
+    {u"MK Dorvan R-Card (V2)", 51},
+    {u"Lunesco Binaro (V2)", 52},
+    {u"Heltaro HTR701C (V2)", 53},
+    {u"Vistrobe VB4500 (V2)", 55},
+};
+
+bool IsOneOf(int model, std::initializer_list<int> models) {
+    return std::find(models.begin(), models.end(), model) != models.end();
+}
+
+// The values of the defaults table that differ by model.
+ModelDefaults DefaultsOfModel(const char16_t* name, int model) {
+    const bool tarvo = model >= 57;
+    const bool familyOne = model <= 1;
+    int colourCorrection = 6;
+    if (tarvo) {
+        colourCorrection = 2;
+    } else if (model == 39) {
+        colourCorrection = 3;
+    } else if (IsOneOf(model, {0,  1,  7,  8,  9,  11, 12, 13, 14, 15,
+                               16, 18, 19, 23, 32, 33, 36, 45, 48, 54})) {
+        colourCorrection = 1;
+    }
+    return {"",
+            name,
+            std::u16string_view(name),
+            model,
+            familyOne ? 1
+            : tarvo   ? 4
+                      : 3,
+            IsOneOf(model, {0, 9, 14, 15, 18, 23, 32, 36, 45, 48, 54}) ? 257 : 261,
+            tarvo ? 562 : 0,
+            tarvo ? 877 : 0,
+            familyOne ? 1 : 0,
+            tarvo ? 0 : 1,
+            model == 29 ? 1 : 0,
+            IsOneOf(model, {11, 18, 19, 20, 28}) ? 0 : 1,
+            IsOneOf(model, {14, 29}) ? 4
+            : model == 38            ? 1
+                                     : 0,
+            colourCorrection,
+            familyOne ? 0 : 1,
+            tarvo ? 0 : 50,
+            familyOne,
+            tarvo ? 8000 : 0};
+}
+
+TEST(BuildDefaultDevmode, EveryDriverNameGetsItsModelsDefaults) {
+    for (const auto& [name, model] : kDriverNames) {
+        SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+        DriverDevmode devmode;
+        std::memset(&devmode, 0xCC, sizeof(devmode));
+        BuildDefaultDevmode(devmode, name);
+        EXPECT_THAT(
+            DifferingOffsets(BytesOf(devmode), ExpectedImage(DefaultsOfModel(name, model), 0xA0)),
+            IsEmpty());
     }
 }
 

@@ -266,6 +266,51 @@ TEST(DocumentSplitDevmode, OnlyDcsWithThisDriversDevmodeAreSplit) {
                                         "Badges : 2/2 | RAW | 1 | page 2\n"}));
 }
 
+// "iPagesInDoc" is read by its four bytes whatever its type; a value of another length is no
+// count.
+struct Announcement {
+    const char* name;
+    DWORD type;
+    std::vector<BYTE> bytes;
+    size_t cardJobs;
+};
+
+void PrintTo(const Announcement& announcement, std::ostream* out) {
+    *out << announcement.name;
+}
+
+class DocumentSplitAnnouncement : public ::testing::TestWithParam<Announcement> {
+protected:
+    void SetUp() override { platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0}); }
+};
+
+TEST_P(DocumentSplitAnnouncement, ThePageCountIsReadByItsSize) {
+    const Announcement& c = GetParam();
+    FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
+    printer.SetText(u"DocumentName", u"Badges");
+    const HANDLE administered =
+        testing_support::OpenTestPrinter(kCvauiPrinterName, PRINTER_ALL_ACCESS);
+    std::vector<BYTE> bytes = c.bytes;
+    ASSERT_EQ(SetPrinterDataW(administered, const_cast<LPWSTR>(u"iPagesInDoc"), c.type,
+                              bytes.data(), static_cast<DWORD>(bytes.size())),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    ClosePrinter(administered);
+    ASSERT_TRUE(Print(CardDevmode({kBaltrem}), 2));
+    EXPECT_EQ(printer.Jobs().size(), 1 + c.cardJobs);
+}
+
+const Announcement kAnnouncements[] = {
+    {"Dword", REG_DWORD, {2, 0, 0, 0}, 2},
+    {"FourBinaryBytes", REG_BINARY, {2, 0, 0, 0}, 2},
+    {"EightBinaryBytes", REG_BINARY, {2, 0, 0, 0, 0, 0, 0, 0}, 0},
+    {"TwoBinaryBytes", REG_BINARY, {2, 0}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, DocumentSplitAnnouncement, ::testing::ValuesIn(kAnnouncements),
+                         [](const auto& announcement) {
+                             return std::string(announcement.param.name);
+                         });
+
 // A marker that a page sends as raw data: the card and the page it belongs to.
 std::string Marker(int card, int page) {
     return "<card " + std::to_string(card) + " page " + std::to_string(page) + ">";
