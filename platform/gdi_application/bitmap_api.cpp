@@ -24,8 +24,11 @@ struct BitmapShape {
 
 HBITMAP AddBitmap(const BitmapShape& shape, Palette palette, bool monochrome,
                   std::optional<BITMAPINFOHEADER> dibHeader) {
-    if (!IsBitmapShape(shape.size, shape.format))
-        return platform::Fail<HBITMAP>(ERROR_INVALID_PARAMETER);
+    if (!IsBitmapShape(shape.size, shape.format)) {
+        const bool tooLarge = BitmapBytes(shape.size, shape.format) > kMostBitmapBytes;
+        return platform::Fail<HBITMAP>(tooLarge ? ERROR_NOT_ENOUGH_MEMORY
+                                                : ERROR_INVALID_PARAMETER);
+    }
     const HBITMAP handle =
         EngCreateBitmap(shape.size, 0, shape.format, shape.topDown ? BMF_TOPDOWN : 0, nullptr);
     const auto surface = FindSurface(reinterpret_cast<HSURF>(handle));

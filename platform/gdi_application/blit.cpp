@@ -78,9 +78,11 @@ BOOL TransferBlock(DeviceContext& dc, const RECTL& area, const BlitSource* sourc
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::unique_ptr<Brush> pattern;
+    std::unique_ptr<Brush> ownPattern;
+    Brush* pattern = nullptr;
     if (UsesPattern(rop3)) {
-        pattern = RealizeBrush(dc, brush ? *brush : *dc.attributes.brush.object);
+        ownPattern = brush ? RealizeBrush(dc, *brush) : nullptr;
+        pattern = brush ? ownPattern.get() : dc.SelectedBrush();
         if (!pattern)
             return TRUE;
     }
@@ -97,8 +99,8 @@ BOOL TransferBlock(DeviceContext& dc, const RECTL& area, const BlitSource* sourc
     return CallDdi(target, HOOK_BITBLT, INDEX_DrvBitBlt, EngBitBlt, target.surface,
                    source ? source->surface : nullptr, static_cast<SURFOBJ*>(nullptr), &*clip,
                    source ? source->xlate : nullptr, &ordered, source ? &sourcePoint : nullptr,
-                   static_cast<POINTL*>(nullptr), static_cast<BRUSHOBJ*>(pattern.get()),
-                   &brushOrigin, rop4);
+                   static_cast<POINTL*>(nullptr), static_cast<BRUSHOBJ*>(pattern), &brushOrigin,
+                   rop4);
 }
 
 BOOL TransferStretched(DeviceContext& dc, const RECTL& destination, const BlitSource& source,

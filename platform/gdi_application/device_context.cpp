@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/handle_table.h"
+#include "gdi_application/realize.h"
 #include "gdi_application/stock_objects.h"
 #include "gdi_engine/wide_math.h"
 
@@ -87,6 +88,16 @@ Font* DeviceContext::RealizedFont() {
         realizedAt_ = resolution;
     }
     return realizedFont_.get();
+}
+
+Brush* DeviceContext::SelectedBrush() {
+    const BrushKey key{attributes.brush.object.get(), Target().surface, &Colors(),
+                       attributes.textColor, attributes.backgroundColor};
+    if (!(key == realizedBrushKey_)) {
+        realizedBrush_ = RealizeBrush(*this, *attributes.brush.object);
+        realizedBrushKey_ = key;
+    }
+    return realizedBrush_.get();
 }
 
 HDC AddDc(std::shared_ptr<DeviceContext> dc) {

@@ -10,6 +10,7 @@
 
 #include "gdi_application/gdi_objects.h"
 #include "gdi_application/printer_device.h"
+#include "gdi_engine/brush.h"
 #include "gdi_engine/font.h"
 #include "gdi_engine/path.h"
 
@@ -85,12 +86,27 @@ public:
     POINT ToLogical(POINT device) const;
     // The selected font realised for the device; null when it cannot be realised.
     Font* RealizedFont();
+    // The selected brush realised for the surface, made again only when the selection, the
+    // surface or the colours it takes change; null for a hollow brush.
+    Brush* SelectedBrush();
 
 private:
+    // What a realised brush depends on.
+    struct BrushKey {
+        const LogicalBrush* brush = nullptr;
+        const SURFOBJ* surface = nullptr;
+        const Palette* colors = nullptr;
+        COLORREF text = 0;
+        COLORREF background = 0;
+        bool operator==(const BrushKey&) const = default;
+    };
+
     GDIINFO memoryCaps_{};
     std::shared_ptr<const LOGFONTW> realizedFrom_;
     SIZE realizedAt_{};
     std::unique_ptr<Font> realizedFont_;
+    BrushKey realizedBrushKey_;
+    std::unique_ptr<Brush> realizedBrush_;
 };
 
 HDC AddDc(std::shared_ptr<DeviceContext> dc);

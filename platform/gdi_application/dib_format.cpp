@@ -91,8 +91,10 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info, UINT usage) {
     const ULONG format = FormatOfBitCount(h.biBitCount);
     const bool sizeFits = h.biWidth > 0 && h.biWidth <= kLargestSide && h.biHeight != 0 &&
                           h.biHeight >= -kLargestSide && h.biHeight <= kLargestSide;
-    if (!format || !sizeFits || h.biPlanes != 1)
+    if (!format || !sizeFits || h.biPlanes != 1 ||
+        !IsBitmapShape({h.biWidth, std::abs(h.biHeight)}, format)) {
         return Fail<std::optional<DibFormat>>(ERROR_INVALID_PARAMETER);
+    }
     auto palette = PaletteOf(info);
     if (!palette)
         return Fail<std::optional<DibFormat>>(ERROR_INVALID_PARAMETER);

@@ -26,7 +26,8 @@ struct DibFormat {
 ULONG FormatOfBitCount(WORD bitCount);
 
 // Takes DIB_RGB_COLORS headers of 40, 52, 56, 108 or 124 bytes with 1, 4, 8, 16, 24 or 32
-// bpp, BI_RGB or (16 and 32 bpp) BI_BITFIELDS, at most 65536 pixels a side. Nothing, with
+// bpp, BI_RGB or (16 and 32 bpp) BI_BITFIELDS, at most 65536 pixels a side and 4 GiB of
+// scan lines. Nothing, with
 // ERROR_INVALID_PARAMETER (ERROR_NOT_SUPPORTED for compression and palette indices),
 // otherwise.
 std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info, UINT usage);

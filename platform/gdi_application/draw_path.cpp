@@ -70,8 +70,7 @@ BOOL DrawPath(DeviceContext& dc, Path& path, PathPaint paint) {
     if (!target.surface)
         return Fail(ERROR_NOT_SUPPORTED);
     auto pen = paint != PathPaint::Fill ? RealizePen(dc) : std::nullopt;
-    auto brush =
-        paint != PathPaint::Stroke ? RealizeBrush(dc, *dc.attributes.brush.object) : nullptr;
+    Brush* brush = paint != PathPaint::Stroke ? dc.SelectedBrush() : nullptr;
     if (!pen && !brush)
         return TRUE;
     auto clip = ClipFor(dc, path.PixelReach(pen ? pen->Reach() : 1));

@@ -33,12 +33,12 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
                                 [&](ULONG pixel) { return (pixel == value) == surface; });
     if (runs.empty())
         return FALSE;
-    const auto brush = RealizeBrush(*dc, *dc->attributes.brush.object);
+    Brush* brush = dc->SelectedBrush();
     if (!brush)
         return TRUE;
     ClipRegion area(runs);
     POINTL brushOrigin = dc->attributes.brushOrigin;
     return CallDdi(target, HOOK_PAINT, INDEX_DrvPaint, EngPaint, target.surface,
-                   static_cast<CLIPOBJ*>(&area), static_cast<BRUSHOBJ*>(brush.get()), &brushOrigin,
+                   static_cast<CLIPOBJ*>(&area), static_cast<BRUSHOBJ*>(brush), &brushOrigin,
                    MixOf(*dc));
 }

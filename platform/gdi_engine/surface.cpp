@@ -1,5 +1,7 @@
 #include "gdi_engine/surface.h"
 
+#include <algorithm>
+
 #include "gdi_engine/pixel_access.h"
 
 namespace platform::gdi {
@@ -9,9 +11,14 @@ constexpr LONG kMaxSide = 1 << 16;
 
 }  // namespace
 
+uint64_t BitmapBytes(SIZEL size, ULONG format) {
+    return static_cast<uint64_t>(AlignedScanBytes(format, std::max<LONG>(size.cx, 0))) *
+           static_cast<uint64_t>(std::max<LONG>(size.cy, 0));
+}
+
 bool IsBitmapShape(SIZEL size, ULONG format) {
     return size.cx > 0 && size.cy > 0 && size.cx <= kMaxSide && size.cy <= kMaxSide &&
-           BitsPerPixel(format) != 0;
+           BitsPerPixel(format) != 0 && BitmapBytes(size, format) <= kMostBitmapBytes;
 }
 
 std::unique_ptr<Surface> NewBitmap(SIZEL size, ULONG format, bool topDown) {

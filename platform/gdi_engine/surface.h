@@ -9,6 +9,7 @@
 //                               EngCreateDeviceSurface; null for an unknown handle
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,13 @@ struct Surface {
     Surface& operator=(const Surface&) = delete;
 };
 
-// True for a size (1 to 65536 pixels a side) and format the engine can hold.
+// The most bytes a bitmap may have: SURFOBJ::cjBits counts them in 32 bits.
+constexpr uint64_t kMostBitmapBytes = 0xFFFFFFFF;
+
+// The bytes of a bitmap's scan lines, each rounded up to whole 32-bit words.
+uint64_t BitmapBytes(SIZEL size, ULONG format);
+// True for a size (1 to 65536 pixels a side) and format the engine can hold, in at most
+// kMostBitmapBytes.
 bool IsBitmapShape(SIZEL size, ULONG format);
 
 // Null when the size or format is not one the engine can hold.

@@ -1,4 +1,5 @@
 // The Eng* services that create, lock and delete surfaces.
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -35,7 +36,8 @@ HSURF AddSurface(std::shared_ptr<Surface> surface) {
 std::shared_ptr<Surface> BitmapOverCallerMemory(SIZEL size, ULONG format, LONG scanBytes,
                                                 bool topDown, void* bits) {
     const int64_t rowBytes = (static_cast<int64_t>(size.cx) * BitsPerPixel(format) + 7) / 8;
-    if (!IsBitmapShape(size, format) || scanBytes < rowBytes)
+    const uint64_t bytes = static_cast<uint64_t>(std::max(scanBytes, 0)) * std::max(size.cy, 0);
+    if (!IsBitmapShape(size, format) || scanBytes < rowBytes || bytes > kMostBitmapBytes)
         return nullptr;
     auto surface = std::make_shared<Surface>();
     LayOutBitmap(surface->object, size, format, scanBytes, topDown, bits);

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "gdi_application/device_context.h"
 #include "memory_canvas.h"
 
 using namespace gdi_test;
@@ -213,4 +214,47 @@ TEST(MemoryDc, GetObjectDescribesPensBrushesAndFonts) {
     EXPECT_EQ(GetObjectType(dashed), 0u);
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));
     EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), static_cast<DWORD>(OBJ_PEN));
+}
+
+TEST(MemoryDc, BitmapsOfFourGigabytesOrMoreAreRefused) {
+    SetLastError(0);
+    EXPECT_EQ(CreateBitmap(65536, 65536, 1, 32, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const BITMAPINFO huge = Header(65536, -65536, 8);
+    void* bits = nullptr;
+    EXPECT_EQ(CreateDIBSection(dc, &huge, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(bits, nullptr);
+    const BITMAPINFO described = Header(65536, 16384, 32);
+    const DWORD pixel = 0;
+    SetLastError(0);
+    EXPECT_EQ(
+        StretchDIBits(dc, 0, 0, 1, 1, 0, 0, 1, 1, &pixel, &described, DIB_RGB_COLORS, SRCCOPY), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    DeleteDC(dc);
+}
+
+// A pattern brush is realised once for its selection and again when what it takes changes:
+// a monochrome pattern takes the text and background colours.
+TEST(MemoryDc, SelectedPatternBrushIsRealisedOncePerSelection) {
+    const BYTE bits[] = {0xF0, 0};
+    const HBITMAP mono = CreateBitmap(8, 1, 1, 1, bits);
+    const HBRUSH pattern = CreatePatternBrush(mono);
+    Canvas canvas(8, 2);
+    SelectObject(canvas.dc, pattern);
+    SetTextColor(canvas.dc, kRed);
+    SetBkColor(canvas.dc, kBlue);
+    const auto dc = platform::gdi::FindDc(canvas.dc);
+    platform::gdi::Brush* realized = dc->SelectedBrush();
+    ASSERT_NE(realized, nullptr);
+    ASSERT_TRUE(PatBlt(canvas.dc, 0, 0, 8, 1, PATCOPY));
+    EXPECT_EQ(dc->SelectedBrush(), realized);
+    EXPECT_EQ(canvas.Row(0, 8), "BBBBRRRR");
+    SetTextColor(canvas.dc, kGreen);
+    ASSERT_TRUE(PatBlt(canvas.dc, 0, 1, 8, 1, PATCOPY));
+    EXPECT_EQ(canvas.Row(1, 8), "BBBBGGGG");
+    SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+    EXPECT_EQ(dc->SelectedBrush()->iSolidColor, 0u);
+    DeleteObject(pattern);
+    DeleteObject(mono);
 }

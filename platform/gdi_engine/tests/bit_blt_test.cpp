@@ -380,3 +380,32 @@ TEST(Surfaces, AssociatingRecordsTheDeviceAndHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bitmaps of 4 GiB or more cannot be counted by SURFOBJ::cjBits: they are refused.
+TEST(Surfaces, BitmapsOfFourGigabytesOrMoreAreRefused) {
+    struct Case {
+        SIZEL size;
+        ULONG format;
+        bool held;
+    };
+    const Case cases[] = {
+        {{65536, 65535}, BMF_8BPP, true},   {{65536, 65536}, BMF_8BPP, false},
+        {{65536, 65536}, BMF_1BPP, true},   {{65536, 16383}, BMF_32BPP, true},
+        {{65536, 16384}, BMF_32BPP, false}, {{65536, 65536}, BMF_32BPP, false},
+        {{65537, 1}, BMF_1BPP, false},      {{0, 1}, BMF_8BPP, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.size.cx << " x " << c.size.cy << " format " << c.format);
+        EXPECT_EQ(IsBitmapShape(c.size, c.format), c.held);
+        if (!c.held) {
+            EXPECT_EQ(EngCreateBitmap(c.size, 0, c.format, 0, nullptr), nullptr);
+        }
+    }
+    BYTE memory[4]{};
+    EXPECT_EQ(EngCreateBitmap({65536, 65536}, 65536, BMF_8BPP, BMF_TOPDOWN, memory), nullptr);
+}
+
+}  // namespace

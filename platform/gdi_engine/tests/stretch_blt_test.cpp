@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,3 +155,14 @@ TEST(StretchBlt, HalftoneAppliesTheColourAdjustment) {
 }
 
 }  // namespace
+
+// 4200 x 4200 white pixels sum to more than 32 bits hold in each channel.
+TEST(StretchBlt, HalftoneOfAWholeLargeSourceIntoOnePixelKeepsItsColour) {
+    auto source = Bitmap(4200, 4200, BMF_24BPP);
+    std::fill_n(static_cast<BYTE*>(source->object.pvBits), source->object.cjBits, 0xFF);
+    auto target = Bitmap(1, 1, BMF_24BPP);
+    RECTL to{0, 0, 1, 1}, from{0, 0, 4200, 4200};
+    ASSERT_TRUE(EngStretchBlt(&target->object, &source->object, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, &to, &from, nullptr, HALFTONE));
+    EXPECT_EQ(Pixel(target->object, 0, 0), 0xFFFFFFu);
+}
