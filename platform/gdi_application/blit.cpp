@@ -56,11 +56,11 @@ std::pair<int64_t, int64_t> StretchEdges(int start, int extent) {
 
 }  // namespace
 
-LogicalBox BlockBox(int x, int y, int width, int height) {
+WideBox BlockBox(int x, int y, int width, int height) {
     return {x, y, int64_t{x} + width, int64_t{y} + height};
 }
 
-LogicalBox StretchBox(int x, int y, int width, int height) {
+WideBox StretchBox(int x, int y, int width, int height) {
     const auto [left, right] = StretchEdges(x, width);
     const auto [top, bottom] = StretchEdges(y, height);
     return {left, top, right, bottom};

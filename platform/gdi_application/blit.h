@@ -7,10 +7,10 @@
 namespace platform::gdi {
 
 // The box of a block: x to x + width, y to y + height.
-LogicalBox BlockBox(int x, int y, int width, int height);
+WideBox BlockBox(int x, int y, int width, int height);
 // The box of a stretch: a negative width from x covers x, x - 1, ..., x + width + 1 and is
 // given as the reversed edges (x + 1, x + 1 + width), which mirror the axis; heights alike.
-LogicalBox StretchBox(int x, int y, int width, int height);
+WideBox StretchBox(int x, int y, int width, int height);
 
 struct BlitSource {
     SURFOBJ* surface;

@@ -14,7 +14,7 @@ using namespace platform::gdi;
 
 namespace {
 
-LogicalBox Ordered(const LogicalBox& box) {
+WideBox Ordered(const WideBox& box) {
     return {std::min(box.left, box.right), std::min(box.top, box.bottom),
             std::max(box.left, box.right), std::max(box.top, box.bottom)};
 }
@@ -25,7 +25,7 @@ std::unique_ptr<Xlate> XlateBetween(const DeviceContext& destination, const Devi
                        source.attributes.backgroundColor);
 }
 
-BOOL Stretch(HDC hdc, const LogicalBox& to, HDC sourceDc, const LogicalBox& from, DWORD rop) {
+BOOL Stretch(HDC hdc, const WideBox& to, HDC sourceDc, const WideBox& from, DWORD rop) {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -47,8 +47,8 @@ BOOL Stretch(HDC hdc, const LogicalBox& to, HDC sourceDc, const LogicalBox& from
 // A negative extent takes the pixels before the position, on both sides alike.
 BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
-    const LogicalBox to = Ordered(BlockBox(x, y, width, height));
-    const LogicalBox from = Ordered(BlockBox(sourceX, sourceY, width, height));
+    const WideBox to = Ordered(BlockBox(x, y, width, height));
+    const WideBox from = Ordered(BlockBox(sourceX, sourceY, width, height));
     return Stretch(hdc, to, source, from, rop);
 }
 

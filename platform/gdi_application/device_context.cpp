@@ -55,20 +55,30 @@ bool DeviceContext::DrawsMonochrome() const {
     return !printer && attributes.bitmap.object->monochrome;
 }
 
-POINT DeviceContext::ToDevice(POINT logical) const {
-    const RECTL device = ToDevice(LogicalBox{logical.x, logical.y, logical.x, logical.y});
+DevicePoint DeviceContext::ToDevicePoint(POINT logical) const {
+    const WideBox device = ToDeviceBox({logical.x, logical.y, logical.x, logical.y});
     return {device.left, device.top};
 }
 
-RECTL DeviceContext::ToDevice(const LogicalBox& logical) const {
+WideBox DeviceContext::ToDeviceBox(const WideBox& logical) const {
     const int64_t dx = int64_t{attributes.viewportOrigin.x} - attributes.windowOrigin.x;
     const int64_t dy = int64_t{attributes.viewportOrigin.y} - attributes.windowOrigin.y;
-    return {ClampToLong(logical.left + dx), ClampToLong(logical.top + dy),
-            ClampToLong(logical.right + dx), ClampToLong(logical.bottom + dy)};
+    return {logical.left + dx, logical.top + dy, logical.right + dx, logical.bottom + dy};
+}
+
+POINT DeviceContext::ToDevice(POINT logical) const {
+    const DevicePoint device = ToDevicePoint(logical);
+    return {ClampToLong(device.x), ClampToLong(device.y)};
+}
+
+RECTL DeviceContext::ToDevice(const WideBox& logical) const {
+    const WideBox device = ToDeviceBox(logical);
+    return {ClampToLong(device.left), ClampToLong(device.top), ClampToLong(device.right),
+            ClampToLong(device.bottom)};
 }
 
 RECTL DeviceContext::ToDevice(const RECT& logical) const {
-    return ToDevice(LogicalBox{logical.left, logical.top, logical.right, logical.bottom});
+    return ToDevice(WideBox{logical.left, logical.top, logical.right, logical.bottom});
 }
 
 POINT DeviceContext::ToLogical(POINT device) const {

@@ -12,7 +12,7 @@
 #include "gdi_application/printer_device.h"
 #include "gdi_engine/brush.h"
 #include "gdi_engine/font.h"
-#include "gdi_engine/path.h"
+#include "gdi_engine/wide_path.h"
 
 namespace platform::gdi {
 
@@ -43,12 +43,19 @@ struct DcAttributes {
     std::optional<Region> clip;  // device pixels; none: the whole surface
 };
 
-// A box in logical units, with the 64-bit edges that a position plus an extent gives.
-struct LogicalBox {
+// A box with the 64-bit edges that a position plus an extent, or a logical coordinate plus
+// the origins, gives.
+struct WideBox {
     int64_t left;
     int64_t top;
     int64_t right;
     int64_t bottom;
+};
+
+// A point with 64-bit coordinates, which a logical point plus the origins always fits.
+struct DevicePoint {
+    int64_t x;
+    int64_t y;
 };
 
 // Where drawing goes: the surface, the calls it hooks and the driver that hooks them.
@@ -69,7 +76,7 @@ public:
     std::shared_ptr<PrinterDevice> printer;  // printer DCs and information contexts
     DcAttributes attributes;
     std::vector<DcAttributes> savedAttributes;
-    std::optional<Path> path;  // between BeginPath and the call that uses the path
+    std::optional<WidePath> path;  // between BeginPath and the call that uses the path
     bool pathEnded = false;
 
     bool IsMemory() const { return !printer; }
@@ -79,9 +86,11 @@ public:
     const Palette& Colors() const;
     // True when the surface is a monochrome device bitmap (Bitmap::monochrome).
     bool DrawsMonochrome() const;
-    // Device pixels of logical units; coordinates beyond the LONG range stop at its ends.
+    // Device pixels of logical units, in 64 bits or clamped to the LONG range.
+    DevicePoint ToDevicePoint(POINT logical) const;
+    WideBox ToDeviceBox(const WideBox& logical) const;
     POINT ToDevice(POINT logical) const;
-    RECTL ToDevice(const LogicalBox& logical) const;
+    RECTL ToDevice(const WideBox& logical) const;
     RECTL ToDevice(const RECT& logical) const;
     POINT ToLogical(POINT device) const;
     // The selected font realised for the device; null when it cannot be realised.

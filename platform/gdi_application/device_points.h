@@ -10,7 +10,7 @@
 namespace platform::gdi {
 
 // Nothing, with ERROR_INVALID_PARAMETER, for a missing array or fewer than `least` points.
-std::optional<std::vector<POINT>> DevicePoints(const DeviceContext& dc, const POINT* points,
-                                               int64_t count, int64_t least);
+std::optional<std::vector<DevicePoint>> DevicePoints(const DeviceContext& dc, const POINT* points,
+                                                     int64_t count, int64_t least);
 
 }  // namespace platform::gdi

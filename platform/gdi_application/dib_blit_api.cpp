@@ -22,13 +22,13 @@ std::unique_ptr<Xlate> XlateFromDib(const DeviceContext& dc, const DibFormat& di
 
 // A source box in the rows of a top-down image: a bottom-up DIB counts its rows from the bottom
 // up, so its edges turn over.
-LogicalBox InImageRows(const DibFormat& dib, const LogicalBox& box) {
+WideBox InImageRows(const DibFormat& dib, const WideBox& box) {
     if (dib.topDown)
         return box;
     return {box.left, dib.size.cy - box.bottom, box.right, dib.size.cy - box.top};
 }
 
-bool LiesInside(const LogicalBox& box, SIZEL size) {
+bool LiesInside(const WideBox& box, SIZEL size) {
     return std::min(box.left, box.right) >= 0 && std::max(box.left, box.right) <= size.cx &&
            std::min(box.top, box.bottom) >= 0 && std::max(box.top, box.bottom) <= size.cy;
 }
@@ -47,8 +47,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sourceX, int
     const auto source = DibView(*dib, bits, dib->size.cy);
     if (!source)
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
-    const LogicalBox box =
-        InImageRows(*dib, StretchBox(sourceX, sourceY, sourceWidth, sourceHeight));
+    const WideBox box = InImageRows(*dib, StretchBox(sourceX, sourceY, sourceWidth, sourceHeight));
     if (!LiesInside(box, dib->size))
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     const RECTL from{static_cast<LONG>(box.left), static_cast<LONG>(box.top),
@@ -79,7 +78,7 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sour
     const LONG w = static_cast<LONG>(std::min<DWORD>(width, dib->size.cx));
     const LONG h = static_cast<LONG>(std::min<DWORD>(height, dib->size.cy));
     const LONG firstRow = FirstRowOf(dib->size.cy, static_cast<LONG>(startScan), count);
-    const LogicalBox rows = InImageRows(*dib, BlockBox(sourceX, sourceY, w, h));
+    const WideBox rows = InImageRows(*dib, BlockBox(sourceX, sourceY, w, h));
     const POINTL sourcePoint{sourceX, ClampToLong(rows.top - firstRow)};
     const RECTL to = dc->ToDevice(BlockBox(x, y, w, h));
     const auto xlate = XlateFromDib(*dc, *dib);

@@ -7,6 +7,7 @@
 #include "gdi_application/drawing_clip.h"
 #include "gdi_application/figures.h"
 #include "gdi_application/realize.h"
+#include "gdi_engine/rect_math.h"
 #include "gdi_engine/xform.h"
 
 namespace platform::gdi {
@@ -18,19 +19,27 @@ FLONG FillModeOf(const DeviceContext& dc) {
     return dc.attributes.polyFillMode == WINDING ? FP_WINDINGMODE : FP_ALTERNATEMODE;
 }
 
-bool TryDriverLine(DeviceContext& dc, POINT from, POINT to, RealizedPen& pen) {
+bool FitsLong(DevicePoint point) {
+    return point.x == ClampToLong(point.x) && point.y == ClampToLong(point.y);
+}
+
+// DrvLineTo takes LONG end points; lines beyond them go as paths.
+bool TryDriverLine(DeviceContext& dc, DevicePoint from, DevicePoint to, RealizedPen& pen) {
     const DrawingTarget target = dc.Target();
     const auto lineTo =
         target.driver ? target.driver->Find<PFN_DrvLineTo>(INDEX_DrvLineTo) : nullptr;
-    if (!lineTo || !(target.hooks & HOOK_LINETO) || !pen.IsCosmeticSolid())
+    if (!lineTo || !(target.hooks & HOOK_LINETO) || !pen.IsCosmeticSolid() || !FitsLong(from) ||
+        !FitsLong(to)) {
         return false;
-    RECTL bounds{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-                 std::max(from.y, to.y) + 1};
+    }
+    RECTL bounds{ClampToLong(std::min(from.x, to.x)), ClampToLong(std::min(from.y, to.y)),
+                 ClampToLong(std::max(from.x, to.x) + 1), ClampToLong(std::max(from.y, to.y) + 1)};
     auto clip = ClipFor(dc, bounds);
     if (!clip)
         return true;
-    return lineTo(target.surface, &*clip, pen.Brush(), from.x, from.y, to.x, to.y, &bounds,
-                  MixOf(dc));
+    return lineTo(target.surface, &*clip, pen.Brush(), static_cast<LONG>(from.x),
+                  static_cast<LONG>(from.y), static_cast<LONG>(to.x), static_cast<LONG>(to.y),
+                  &bounds, MixOf(dc));
 }
 
 // One path drawn on a surface through the driver's path hooks or the engine.
@@ -65,10 +74,11 @@ struct PathCall {
 
 }  // namespace
 
-BOOL DrawPath(DeviceContext& dc, Path& path, PathPaint paint) {
+BOOL DrawPath(DeviceContext& dc, const WidePath& figures, PathPaint paint) {
     const DrawingTarget target = dc.Target();
     if (!target.surface)
         return Fail(ERROR_NOT_SUPPORTED);
+    Path path = EnginePath(figures, SurfaceRect(*target.surface), paint == PathPaint::Fill);
     auto pen = paint != PathPaint::Fill ? RealizePen(dc) : std::nullopt;
     Brush* brush = paint != PathPaint::Stroke ? dc.SelectedBrush() : nullptr;
     if (!pen && !brush)
@@ -84,17 +94,17 @@ BOOL DrawPath(DeviceContext& dc, Path& path, PathPaint paint) {
     return drawn && gaps ? call.Stroke(*gaps) : drawn;
 }
 
-BOOL DrawFigure(DeviceContext& dc, PathPaint paint, const std::function<void(Path&)>& figure) {
+BOOL DrawFigure(DeviceContext& dc, PathPaint paint, const std::function<void(WidePath&)>& figure) {
     if (dc.path && !dc.pathEnded) {
         figure(*dc.path);
         return TRUE;
     }
-    Path path;
+    WidePath path;
     figure(path);
     return DrawPath(dc, path, paint);
 }
 
-BOOL DrawLine(DeviceContext& dc, POINT from, POINT to) {
+BOOL DrawLine(DeviceContext& dc, DevicePoint from, DevicePoint to) {
     if (!dc.Target().surface)
         return Fail(ERROR_NOT_SUPPORTED);
     auto pen = RealizePen(dc);
@@ -102,7 +112,7 @@ BOOL DrawLine(DeviceContext& dc, POINT from, POINT to) {
         return TRUE;
     if (TryDriverLine(dc, from, to, *pen))
         return TRUE;
-    Path path;
+    WidePath path;
     path.MoveTo(ToFix(from));
     path.LineTo(ToFix(to));
     return DrawPath(dc, path, PathPaint::Stroke);

@@ -6,40 +6,40 @@
 namespace platform::gdi {
 namespace {
 
-constexpr FIX kPixel = 16;
+constexpr int64_t kPixel = 16;
 // The distance of a quarter ellipse's Bézier control points from its ends, per radius.
 constexpr double kArcControl = 0.5522847498;
 
-FIX Scaled(FIX length, double factor) {
-    return static_cast<FIX>(std::lround(length * factor));
+int64_t Scaled(int64_t length, double factor) {
+    return std::llround(static_cast<double>(length) * factor);
 }
 
 // A quarter of an ellipse from `from` to `to`, bulging towards `corner`.
-void AddQuarterArc(Path& path, POINTFIX from, POINTFIX corner, POINTFIX to) {
-    const POINTFIX control1{from.x + Scaled(corner.x - from.x, kArcControl),
-                            from.y + Scaled(corner.y - from.y, kArcControl)};
-    const POINTFIX control2{to.x + Scaled(corner.x - to.x, kArcControl),
-                            to.y + Scaled(corner.y - to.y, kArcControl)};
+void AddQuarterArc(WidePath& path, WidePoint from, WidePoint corner, WidePoint to) {
+    const WidePoint control1{from.x + Scaled(corner.x - from.x, kArcControl),
+                             from.y + Scaled(corner.y - from.y, kArcControl)};
+    const WidePoint control2{to.x + Scaled(corner.x - to.x, kArcControl),
+                             to.y + Scaled(corner.y - to.y, kArcControl)};
     path.BezierTo(control1, control2, to);
 }
 
 }  // namespace
 
-POINTFIX ToFix(POINT device) {
+WidePoint ToFix(DevicePoint device) {
     return {device.x * kPixel, device.y * kPixel};
 }
 
-RECTFX OutlineOf(const RECTL& box, FIX inset) {
-    const LONG left = std::min(box.left, box.right), right = std::max(box.left, box.right);
-    const LONG top = std::min(box.top, box.bottom), bottom = std::max(box.top, box.bottom);
-    RECTFX outline{left * kPixel + inset, top * kPixel + inset, (right - 1) * kPixel - inset,
+FixBox OutlineOf(const WideBox& box, int64_t inset) {
+    const int64_t left = std::min(box.left, box.right), right = std::max(box.left, box.right);
+    const int64_t top = std::min(box.top, box.bottom), bottom = std::max(box.top, box.bottom);
+    FixBox outline{left * kPixel + inset, top * kPixel + inset, (right - 1) * kPixel - inset,
                    (bottom - 1) * kPixel - inset};
-    outline.xRight = std::max(outline.xRight, outline.xLeft);
-    outline.yBottom = std::max(outline.yBottom, outline.yTop);
+    outline.right = std::max(outline.right, outline.left);
+    outline.bottom = std::max(outline.bottom, outline.top);
     return outline;
 }
 
-void AddPolyline(Path& path, std::span<const POINT> points, bool newFigure) {
+void AddPolyline(WidePath& path, std::span<const DevicePoint> points, bool newFigure) {
     for (size_t i = 0; i < points.size(); ++i) {
         if (i == 0 && newFigure) {
             path.MoveTo(ToFix(points[i]));
@@ -49,38 +49,37 @@ void AddPolyline(Path& path, std::span<const POINT> points, bool newFigure) {
     }
 }
 
-void AddBeziers(Path& path, std::span<const POINT> points) {
+void AddBeziers(WidePath& path, std::span<const DevicePoint> points) {
     for (size_t i = 0; i + 2 < points.size(); i += 3)
         path.BezierTo(ToFix(points[i]), ToFix(points[i + 1]), ToFix(points[i + 2]));
 }
 
-void AddRectangle(Path& path, const RECTFX& o) {
-    path.MoveTo({o.xRight, o.yBottom});
-    path.LineTo({o.xRight, o.yTop});
-    path.LineTo({o.xLeft, o.yTop});
-    path.LineTo({o.xLeft, o.yBottom});
+void AddRectangle(WidePath& path, const FixBox& o) {
+    path.MoveTo({o.right, o.bottom});
+    path.LineTo({o.right, o.top});
+    path.LineTo({o.left, o.top});
+    path.LineTo({o.left, o.bottom});
     path.CloseFigure();
 }
 
-void AddEllipse(Path& path, const RECTFX& o) {
-    AddRoundRect(path, o, {o.xRight - o.xLeft, o.yBottom - o.yTop});
+void AddEllipse(WidePath& path, const FixBox& o) {
+    AddRoundRect(path, o, {o.right - o.left, o.bottom - o.top});
 }
 
 // Corners of cornerSize (the corner ellipse's width and height, at most the outline's), joined
 // by straight edges; the whole size gives an ellipse.
-void AddRoundRect(Path& path, const RECTFX& o, POINTFIX cornerSize) {
-    const FIX rx = std::clamp(cornerSize.x, 0, o.xRight - o.xLeft) / 2;
-    const FIX ry = std::clamp(cornerSize.y, 0, o.yBottom - o.yTop) / 2;
-    path.MoveTo({o.xRight, o.yTop + ry});
-    path.LineTo({o.xRight, o.yBottom - ry});
-    AddQuarterArc(path, {o.xRight, o.yBottom - ry}, {o.xRight, o.yBottom},
-                  {o.xRight - rx, o.yBottom});
-    path.LineTo({o.xLeft + rx, o.yBottom});
-    AddQuarterArc(path, {o.xLeft + rx, o.yBottom}, {o.xLeft, o.yBottom}, {o.xLeft, o.yBottom - ry});
-    path.LineTo({o.xLeft, o.yTop + ry});
-    AddQuarterArc(path, {o.xLeft, o.yTop + ry}, {o.xLeft, o.yTop}, {o.xLeft + rx, o.yTop});
-    path.LineTo({o.xRight - rx, o.yTop});
-    AddQuarterArc(path, {o.xRight - rx, o.yTop}, {o.xRight, o.yTop}, {o.xRight, o.yTop + ry});
+void AddRoundRect(WidePath& path, const FixBox& o, WidePoint cornerSize) {
+    const int64_t rx = std::clamp<int64_t>(cornerSize.x, 0, o.right - o.left) / 2;
+    const int64_t ry = std::clamp<int64_t>(cornerSize.y, 0, o.bottom - o.top) / 2;
+    path.MoveTo({o.right, o.top + ry});
+    path.LineTo({o.right, o.bottom - ry});
+    AddQuarterArc(path, {o.right, o.bottom - ry}, {o.right, o.bottom}, {o.right - rx, o.bottom});
+    path.LineTo({o.left + rx, o.bottom});
+    AddQuarterArc(path, {o.left + rx, o.bottom}, {o.left, o.bottom}, {o.left, o.bottom - ry});
+    path.LineTo({o.left, o.top + ry});
+    AddQuarterArc(path, {o.left, o.top + ry}, {o.left, o.top}, {o.left + rx, o.top});
+    path.LineTo({o.right - rx, o.top});
+    AddQuarterArc(path, {o.right - rx, o.top}, {o.right, o.top}, {o.right, o.top + ry});
     path.CloseFigure();
 }
 

@@ -25,7 +25,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
         *previous = dc->attributes.currentPosition;
     dc->attributes.currentPosition = {x, y};
     if (InOpenPath(*dc))
-        dc->path->MoveTo(ToFix(dc->ToDevice(POINT{x, y})));
+        dc->path->MoveTo(ToFix(dc->ToDevicePoint(POINT{x, y})));
     return TRUE;
 }
 
@@ -44,9 +44,10 @@ BOOL LineTo(HDC hdc, int x, int y) {
     const POINT to{x, y};
     BOOL drawn = TRUE;
     if (InOpenPath(*dc)) {
-        dc->path->LineTo(ToFix(dc->ToDevice(to)));
+        dc->path->LineTo(ToFix(dc->ToDevicePoint(to)));
     } else {
-        drawn = DrawLine(*dc, dc->ToDevice(dc->attributes.currentPosition), dc->ToDevice(to));
+        drawn =
+            DrawLine(*dc, dc->ToDevicePoint(dc->attributes.currentPosition), dc->ToDevicePoint(to));
     }
     if (drawn)
         dc->attributes.currentPosition = to;
@@ -61,7 +62,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     if (!device)
         return FALSE;
     return DrawFigure(*dc, PathPaint::Stroke,
-                      [&](Path& path) { AddPolyline(path, *device, true); });
+                      [&](WidePath& path) { AddPolyline(path, *device, true); });
 }
 
 BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
@@ -71,7 +72,7 @@ BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
     const auto device = DevicePoints(*dc, points, count, 4);
     if (!device || count % 3 != 1)
         return platform::Fail(ERROR_INVALID_PARAMETER);
-    return DrawFigure(*dc, PathPaint::Stroke, [&](Path& path) {
+    return DrawFigure(*dc, PathPaint::Stroke, [&](WidePath& path) {
         path.MoveTo(ToFix(device->front()));
         AddBeziers(path, std::span(*device).subspan(1));
     });
@@ -84,8 +85,8 @@ BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
     const auto device = DevicePoints(*dc, points, count, 3);
     if (!device || count % 3 != 0)
         return platform::Fail(ERROR_INVALID_PARAMETER);
-    const POINT start = dc->ToDevice(dc->attributes.currentPosition);
-    const BOOL drawn = DrawFigure(*dc, PathPaint::Stroke, [&](Path& path) {
+    const DevicePoint start = dc->ToDevicePoint(dc->attributes.currentPosition);
+    const BOOL drawn = DrawFigure(*dc, PathPaint::Stroke, [&](WidePath& path) {
         if (!InOpenPath(*dc))
             path.MoveTo(ToFix(start));
         AddBeziers(path, *device);

@@ -16,7 +16,7 @@ BOOL DrawEndedPath(HDC hdc, PathPaint paint) {
         return FALSE;
     if (!dc->path || !dc->pathEnded)
         return platform::Fail(ERROR_INVALID_PARAMETER);
-    Path path = std::move(*dc->path);
+    const WidePath path = std::move(*dc->path);
     dc->path.reset();
     return DrawPath(*dc, path, paint);
 }
@@ -29,7 +29,7 @@ BOOL BeginPath(HDC hdc) {
         return FALSE;
     dc->path.emplace();
     dc->pathEnded = false;
-    dc->path->MoveTo(ToFix(dc->ToDevice(dc->attributes.currentPosition)));
+    dc->path->MoveTo(ToFix(dc->ToDevicePoint(dc->attributes.currentPosition)));
     return TRUE;
 }
 

@@ -14,10 +14,10 @@ using namespace platform::gdi;
 namespace {
 
 // A wide PS_INSIDEFRAME pen keeps its line inside the shape's box.
-FIX InsetFor(const DeviceContext& dc) {
+int64_t InsetFor(const DeviceContext& dc) {
     const Pen& pen = *dc.attributes.pen.object;
     const bool insideFrame = (pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME;
-    return insideFrame && pen.width > 1 ? static_cast<FIX>(8 * (pen.width - 1)) : 0;
+    return insideFrame && pen.width > 1 ? 8 * (int64_t{pen.width} - 1) : 0;
 }
 
 template <typename AddShape>
@@ -25,8 +25,10 @@ BOOL DrawBoxShape(HDC hdc, const RECT& box, AddShape addShape) {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
-    const RECTFX outline = OutlineOf(dc->ToDevice(box), InsetFor(*dc));
-    return DrawFigure(*dc, PathPaint::StrokeAndFill, [&](Path& path) { addShape(path, outline); });
+    const WideBox device = dc->ToDeviceBox({box.left, box.top, box.right, box.bottom});
+    const FixBox outline = OutlineOf(device, InsetFor(*dc));
+    return DrawFigure(*dc, PathPaint::StrokeAndFill,
+                      [&](WidePath& path) { addShape(path, outline); });
 }
 
 }  // namespace
@@ -43,10 +45,10 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
-    const POINTFIX corner = ToFix(POINT{std::abs(width), std::abs(height)});
-    return DrawBoxShape(hdc, {left, top, right, bottom}, [&](Path& path, const RECTFX& outline) {
-        AddRoundRect(path, outline, corner);
-    });
+    const WidePoint corner = ToFix({std::abs(int64_t{width}), std::abs(int64_t{height})});
+    return DrawBoxShape(
+        hdc, {left, top, right, bottom},
+        [&](WidePath& path, const FixBox& outline) { AddRoundRect(path, outline, corner); });
 }
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
@@ -66,7 +68,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
     const auto device = DevicePoints(*dc, points, total, 2);
     if (!device)
         return FALSE;
-    return DrawFigure(*dc, PathPaint::StrokeAndFill, [&](Path& path) {
+    return DrawFigure(*dc, PathPaint::StrokeAndFill, [&](WidePath& path) {
         size_t first = 0;
         for (const INT size : sizes) {
             AddPolyline(path, std::span(*device).subspan(first, static_cast<size_t>(size)), true);

@@ -1,6 +1,7 @@
 // Text: TextOutW and ExtTextOutW place the string by the DC's text alignment and hand it to
 // DrvTextOut or the engine, with the text colour as the foreground brush and the background
 // colour for the opaque rectangle.
+#include <cstdint>
 #include <numeric>
 #include <optional>
 
@@ -74,7 +75,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     const std::u16string_view string(text ? text : u"", count);
     const std::vector<LONG> advances =
         dx ? std::vector<LONG>(dx, dx + count) : CharacterAdvances(*font, string);
-    const LONG width = std::accumulate(advances.begin(), advances.end(), LONG{0});
+    const LONG width = ClampToLong(std::accumulate(advances.begin(), advances.end(), int64_t{0}));
     const UINT align = dc->attributes.textAlign;
     const POINT reference =
         dc->ToDevice((align & TA_UPDATECP) ? dc->attributes.currentPosition : POINT{x, y});
@@ -92,8 +93,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     }
     if (drawn && (align & TA_UPDATECP)) {
         const POINT step = CurrentPositionStep(align, width, *font);
-        dc->attributes.currentPosition.x += step.x;
-        dc->attributes.currentPosition.y += step.y;
+        POINT& position = dc->attributes.currentPosition;
+        position = {ClampToLong(int64_t{position.x} + step.x),
+                    ClampToLong(int64_t{position.y} + step.y)};
     }
     return drawn;
 }

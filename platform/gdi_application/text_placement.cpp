@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 #include "gdi_engine/escapement.h"
 #include "gdi_engine/rect_math.h"
+#include "gdi_engine/wide_math.h"
 
 namespace platform::gdi {
 namespace {
@@ -12,15 +15,20 @@ namespace {
 // The step along the baseline of `pixels`, in device space (y grows downwards).
 POINT AlongBaseline(LONG escapement, double pixels) {
     const Turn turn = TurnOf(escapement);
-    return {static_cast<LONG>(std::lround(turn.cosine * pixels)),
-            static_cast<LONG>(std::lround(-turn.sine * pixels))};
+    return {RoundToLong(turn.cosine * pixels), RoundToLong(-turn.sine * pixels)};
 }
 
 // The step `pixels` towards the glyphs' bottom, across the baseline.
 POINT Downwards(LONG escapement, double pixels) {
     const Turn turn = TurnOf(escapement);
-    return {static_cast<LONG>(std::lround(turn.sine * pixels)),
-            static_cast<LONG>(std::lround(turn.cosine * pixels))};
+    return {RoundToLong(turn.sine * pixels), RoundToLong(turn.cosine * pixels)};
+}
+
+LONG Sum(std::initializer_list<int64_t> terms) {
+    int64_t sum = 0;
+    for (const int64_t term : terms)
+        sum += term;
+    return ClampToLong(sum);
 }
 
 RECTL Union(const RECTL& a, const RECTL& b) {
@@ -44,7 +52,7 @@ POINTL AlignedOrigin(POINT reference, UINT align, LONG width, const Font& font) 
                                                              : metrics.ascent;
     const POINT a = AlongBaseline(font.Escapement(), along);
     const POINT d = Downwards(font.Escapement(), down);
-    return {reference.x + a.x + d.x, reference.y + a.y + d.y};
+    return {Sum({reference.x, a.x, d.x}), Sum({reference.y, a.y, d.y})};
 }
 
 std::vector<RECTL> DecorationRects(const Font& font, POINTL origin, LONG width) {
@@ -53,12 +61,12 @@ std::vector<RECTL> DecorationRects(const Font& font, POINTL origin, LONG width) 
     if (NormalTenths(font.Escapement()) != 0)
         return extras;
     if (m.underline) {
-        const LONG top = origin.y + m.underlinePosition;
-        extras.push_back({origin.x, top, origin.x + width, top + m.underlineThickness});
+        const LONG top = Sum({origin.y, m.underlinePosition});
+        extras.push_back({origin.x, top, Sum({origin.x, width}), Sum({top, m.underlineThickness})});
     }
     if (m.strikeOut) {
-        const LONG top = origin.y - m.strikeoutPosition;
-        extras.push_back({origin.x, top, origin.x + width, top + m.strikeoutThickness});
+        const LONG top = Sum({origin.y, -int64_t{m.strikeoutPosition}});
+        extras.push_back({origin.x, top, Sum({origin.x, width}), Sum({top, m.strikeoutThickness})});
     }
     if (!extras.empty())
         extras.push_back({0, 0, 0, 0});
@@ -73,8 +81,10 @@ RECTL InkBounds(const TextString& string, const std::vector<RECTL>& extras,
         if (!glyph.pgdf || !glyph.pgdf->pgb)
             continue;
         const GLYPHBITS& bits = *glyph.pgdf->pgb;
-        const LONG left = glyph.ptl.x + bits.ptlOrigin.x, top = glyph.ptl.y + bits.ptlOrigin.y;
-        bounds = Union(bounds, {left, top, left + bits.sizlBitmap.cx, top + bits.sizlBitmap.cy});
+        const LONG left = Sum({glyph.ptl.x, bits.ptlOrigin.x});
+        const LONG top = Sum({glyph.ptl.y, bits.ptlOrigin.y});
+        bounds = Union(
+            bounds, {left, top, Sum({left, bits.sizlBitmap.cx}), Sum({top, bits.sizlBitmap.cy})});
     }
     for (const RECTL& extra : extras)
         bounds = Union(bounds, extra);

@@ -9,9 +9,11 @@ POINTL PointOr(const POINTL* point, POINTL fallback) {
     return point ? *point : fallback;
 }
 
+// The offset from the area to the point; one beyond the LONG range reaches outside any bitmap
+// either way.
 POINTL OffsetTo(const POINTL* point, const RECTL& area) {
     const POINTL at = PointOr(point, {0, 0});
-    return {at.x - area.left, at.y - area.top};
+    return {ClampToLong(int64_t{at.x} - area.left), ClampToLong(int64_t{at.y} - area.top)};
 }
 
 }  // namespace

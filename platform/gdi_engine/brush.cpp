@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <unordered_set>
 
@@ -63,8 +64,8 @@ std::array<BYTE, kHatchSize> HatchRows(Hatch hatch) {
     return rows;
 }
 
-LONG Wrap(LONG value, LONG size) {
-    const LONG remainder = value % size;
+LONG Wrap(int64_t value, LONG size) {
+    const auto remainder = static_cast<LONG>(value % size);
     return remainder < 0 ? remainder + size : remainder;
 }
 
@@ -131,9 +132,10 @@ PVOID Brush::AllocateRealization(ULONG bytes) {
 
 void Brush::ReadRow(POINTL origin, LONG x, LONG y, LONG count, ULONG* values,
                     BYTE* foreground) const {
-    const LONG row = Wrap(y - origin.y, height_);
+    const LONG row = Wrap(int64_t{y} - origin.y, height_);
     for (LONG i = 0; i < count; ++i) {
-        const size_t at = static_cast<size_t>(row) * width_ + Wrap(x + i - origin.x, width_);
+        const size_t at =
+            static_cast<size_t>(row) * width_ + Wrap(int64_t{x} + i - origin.x, width_);
         values[i] = pattern_[at];
         if (foreground)
             foreground[i] = foreground_.empty() ? 1 : foreground_[at];

@@ -1,13 +1,17 @@
 #include "gdi_engine/path_raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include <cairo.h>
 
 #include "gdi_engine/dash_pattern.h"
+#include "gdi_engine/wide_path.h"
+#include "gdi_engine/xform.h"
 
 namespace platform::gdi {
 namespace {
@@ -118,6 +122,31 @@ bool SetDashes(cairo_t* cr, const LINEATTRS& line) {
     return true;
 }
 
+// A line whose narrowest device half-width reaches 3 << 20 pixels covers every pixel of the mask
+// already (a path kept for cairo lies within kPathReach of the mask, which is at most 65536
+// pixels wide); the narrowest device width is at least width * |det| / StretchOf. Wider lines
+// would leave cairo's 24.8 fixed point.
+double WidestLine(const XFORML& m) {
+    constexpr double kCovering = 2.0 * (3 << 20);
+    return kCovering * StretchOf(m) / std::abs(m.eM11 * m.eM22 - m.eM12 * m.eM21);
+}
+
+// Cairo holds coordinates in 24.8 fixed point: a path reaching further than kPathReach pixels
+// beyond the mask is clipped there first.
+const Path& ForCairo(const Path& path, const CoverageMask& mask, bool filling,
+                     std::optional<Path>& clipped) {
+    const RECTL reach = path.PixelReach(0);
+    const RECTL& area = mask.bounds;
+    if (int64_t{reach.left} >= int64_t{area.left} - kPathReach &&
+        int64_t{reach.top} >= int64_t{area.top} - kPathReach &&
+        int64_t{reach.right} <= int64_t{area.right} + kPathReach &&
+        int64_t{reach.bottom} <= int64_t{area.bottom} + kPathReach) {
+        return path;
+    }
+    clipped = EnginePath(WidePathOf(path), area, filling);
+    return *clipped;
+}
+
 }  // namespace
 
 void CoverFilledPath(CoverageMask& mask, const Path& path, bool winding) {
@@ -125,7 +154,8 @@ void CoverFilledPath(CoverageMask& mask, const Path& path, bool winding) {
         return;
     MaskCanvas canvas(mask);
     cairo_t* cr = canvas.Context();
-    canvas.AddPath(path);
+    std::optional<Path> clipped;
+    canvas.AddPath(ForCairo(path, mask, true, clipped));
     cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill(cr);
 }
@@ -138,11 +168,12 @@ bool CoverStrokedPath(CoverageMask& mask, const Path& path, const LINEATTRS& lin
         return true;
     MaskCanvas canvas(mask);
     cairo_t* cr = canvas.Context();
-    canvas.AddPath(path);
+    std::optional<Path> clipped;
+    canvas.AddPath(ForCairo(path, mask, false, clipped));
     cairo_matrix_t pen;
     cairo_matrix_init(&pen, transform.eM11, transform.eM12, transform.eM21, transform.eM22, 0, 0);
     cairo_set_matrix(cr, &pen);
-    cairo_set_line_width(cr, line.elWidth.e);
+    cairo_set_line_width(cr, std::min<double>(line.elWidth.e, WidestLine(transform)));
     cairo_set_line_join(cr, JoinOf(line.iJoin));
     cairo_set_line_cap(cr, CapOf(line.iEndCap));
     cairo_set_miter_limit(cr, std::max(1.0f, line.eMiterLimit));

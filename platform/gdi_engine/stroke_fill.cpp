@@ -16,8 +16,7 @@ namespace {
 // How far a geometric pen reaches beyond the path: half its width, stretched by the
 // transform, by a miter or by a square cap.
 LONG PenReach(const LINEATTRS& line, const XFORML& m) {
-    const double stretch =
-        std::sqrt(m.eM11 * m.eM11 + m.eM12 * m.eM12 + m.eM21 * m.eM21 + m.eM22 * m.eM22);
+    const double stretch = StretchOf(m);
     const double spread = std::max(line.iJoin == JOIN_MITER ? line.eMiterLimit : 1.0f, 1.5f);
     constexpr double kFarthest = 1 << 20;
     const double reach = std::abs(line.elWidth.e) / 2 * stretch * spread;

@@ -39,9 +39,9 @@ std::vector<PlacedGlyph> PlacedGlyphs(STROBJ* string, FONTOBJ* font) {
             const GLYPHBITS* bits = BitsOf(positions[i], font);
             if (!bits)
                 continue;
-            placed.push_back(
-                {{positions[i].ptl.x + bits->ptlOrigin.x, positions[i].ptl.y + bits->ptlOrigin.y},
-                 bits});
+            placed.push_back({{ClampToLong(int64_t{positions[i].ptl.x} + bits->ptlOrigin.x),
+                               ClampToLong(int64_t{positions[i].ptl.y} + bits->ptlOrigin.y)},
+                              bits});
         }
     }
     return placed;
@@ -57,8 +57,8 @@ std::vector<RECTL> ExtraRects(const RECTL* extra) {
 }
 
 RECTL BoxOf(const PlacedGlyph& glyph) {
-    return {glyph.at.x, glyph.at.y, glyph.at.x + glyph.bits->sizlBitmap.cx,
-            glyph.at.y + glyph.bits->sizlBitmap.cy};
+    return {glyph.at.x, glyph.at.y, ClampToLong(int64_t{glyph.at.x} + glyph.bits->sizlBitmap.cx),
+            ClampToLong(int64_t{glyph.at.y} + glyph.bits->sizlBitmap.cy)};
 }
 
 RECTL Union(const std::optional<RECTL>& a, const RECTL& b) {
@@ -75,7 +75,8 @@ void CoverGlyph(CoverageMask& mask, const PlacedGlyph& glyph) {
         const BYTE* row = glyph.bits->aj + static_cast<size_t>(y) * rowBytes;
         for (LONG x = 0; x < size.cx; ++x) {
             if (row[x / 8] & (0x80 >> (x % 8)))
-                mask.Cover(glyph.at.x + x, glyph.at.y + y);
+                mask.Cover(ClampToLong(int64_t{glyph.at.x} + x),
+                           ClampToLong(int64_t{glyph.at.y} + y));
         }
     }
 }

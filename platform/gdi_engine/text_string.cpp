@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "gdi_engine/escapement.h"
+#include "gdi_engine/wide_math.h"
 
 namespace platform::gdi {
 namespace {
@@ -58,8 +59,8 @@ FLONG AccelerationOf(LONG escapement, bool defaultPlacement) {
 }
 
 POINTL PointAlong(POINTL origin, Direction direction, double pixels) {
-    return {origin.x + static_cast<LONG>(std::lround(direction.x * pixels)),
-            origin.y + static_cast<LONG>(std::lround(direction.y * pixels))};
+    return {ClampToLong(origin.x + int64_t{RoundToLong(direction.x * pixels)}),
+            ClampToLong(origin.y + int64_t{RoundToLong(direction.y * pixels)})};
 }
 
 // The box of the character cells: `length` pixels along the baseline, from the ascent above
@@ -75,9 +76,8 @@ RECTL CellBox(POINTL origin, Direction along, double length, const FontMetrics& 
             top = std::min(top, y), bottom = std::max(bottom, y);
         }
     }
-    return {static_cast<LONG>(std::floor(left + 1e-9)), static_cast<LONG>(std::floor(top + 1e-9)),
-            static_cast<LONG>(std::ceil(right - 1e-9)),
-            static_cast<LONG>(std::ceil(bottom - 1e-9))};
+    return {RoundToLong(std::floor(left + 1e-9)), RoundToLong(std::floor(top + 1e-9)),
+            RoundToLong(std::ceil(right - 1e-9)), RoundToLong(std::ceil(bottom - 1e-9))};
 }
 
 }  // namespace

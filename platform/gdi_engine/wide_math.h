@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -16,6 +17,12 @@ __extension__ typedef __int128 Int128;
 inline LONG ClampToLong(int64_t value) {
     return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
                                                  std::numeric_limits<LONG>::max()));
+}
+
+// The nearest LONG, values beyond the range stopping at its ends.
+inline LONG RoundToLong(double value) {
+    return static_cast<LONG>(std::clamp(std::round(value), double{std::numeric_limits<LONG>::min()},
+                                        double{std::numeric_limits<LONG>::max()}));
 }
 
 // a * b / c rounded towards zero; c must not be 0.

@@ -1,9 +1,15 @@
 #include "gdi_engine/xform.h"
 
+#include <cmath>
+
 namespace platform::gdi {
 
 XFORML MatrixOf(const XFORMOBJ* xform) {
     return xform ? static_cast<const Xform*>(xform)->Matrix() : XFORML{1, 0, 0, 1, 0, 0};
+}
+
+double StretchOf(const XFORML& m) {
+    return std::sqrt(m.eM11 * m.eM11 + m.eM12 * m.eM12 + m.eM21 * m.eM21 + m.eM22 * m.eM22);
 }
 
 }  // namespace platform::gdi

@@ -21,5 +21,8 @@ private:
 
 // The matrix of a transform; the identity for none.
 XFORML MatrixOf(const XFORMOBJ* xform);
+// How far the linear part stretches a length at most (the root of its squared entries' sum,
+// which is at least its largest singular value).
+double StretchOf(const XFORML& m);
 
 }  // namespace platform::gdi
