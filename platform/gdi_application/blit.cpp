@@ -108,11 +108,12 @@ BOOL TransferStretched(DeviceContext& dc, const RECTL& destination, const BlitSo
     const DrawingTarget target = dc.Target();
     if (!target.surface)
         return Fail(ERROR_NOT_SUPPORTED);
-    const LONG width = destination.right - destination.left;
-    const LONG height = destination.bottom - destination.top;
+    const auto extent = [](LONG from, LONG to) { return int64_t{to} - from; };
+    const int64_t width = extent(destination.left, destination.right);
+    const int64_t height = extent(destination.top, destination.bottom);
     const bool unstretched = width > 0 && height > 0 &&
-                             width == sourceRect.right - sourceRect.left &&
-                             height == sourceRect.bottom - sourceRect.top;
+                             width == extent(sourceRect.left, sourceRect.right) &&
+                             height == extent(sourceRect.top, sourceRect.bottom);
     const BYTE rop3 = Rop3Of(rop);
     if (unstretched || !UsesSource(rop3)) {
         return TransferBlock(dc, destination, &source, {sourceRect.left, sourceRect.top}, nullptr,

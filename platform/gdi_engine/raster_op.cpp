@@ -13,7 +13,7 @@ namespace platform::gdi {
 namespace {
 
 RECTL SourceReach(const SURFOBJ& surface, POINTL offset) {
-    return Offset(SurfaceRect(surface), -offset.x, -offset.y);
+    return Offset(SurfaceRect(surface), -int64_t{offset.x}, -int64_t{offset.y});
 }
 
 // A copy of the source pixels under `area`, with the offset that leads to them.
