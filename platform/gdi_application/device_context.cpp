@@ -100,9 +100,15 @@ Font* DeviceContext::RealizedFont() {
     return realizedFont_.get();
 }
 
+std::shared_ptr<const void> DeviceContext::DrawingOn() const {
+    if (printer)
+        return printer->pdev.surface;
+    return attributes.bitmap.object;
+}
+
 Brush* DeviceContext::SelectedBrush() {
-    const BrushKey key{attributes.brush.object.get(), Target().surface, &Colors(),
-                       attributes.textColor, attributes.backgroundColor};
+    const BrushKey key{attributes.brush.object, DrawingOn(), attributes.textColor,
+                       attributes.backgroundColor};
     if (!(key == realizedBrushKey_)) {
         realizedBrush_ = RealizeBrush(*this, *attributes.brush.object);
         realizedBrushKey_ = key;

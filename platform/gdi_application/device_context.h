@@ -100,15 +100,16 @@ public:
     Brush* SelectedBrush();
 
 private:
-    // What a realised brush depends on.
+    // What a realised brush depends on. The key holds the objects themselves, so that a new
+    // page or bitmap can never come back at the address of one that is gone.
     struct BrushKey {
-        const LogicalBrush* brush = nullptr;
-        const SURFOBJ* surface = nullptr;
-        const Palette* colors = nullptr;
+        std::shared_ptr<const LogicalBrush> brush;
+        std::shared_ptr<const void> drawingOn;  // the page surface or the selected bitmap
         COLORREF text = 0;
         COLORREF background = 0;
         bool operator==(const BrushKey&) const = default;
     };
+    std::shared_ptr<const void> DrawingOn() const;
 
     GDIINFO memoryCaps_{};
     std::shared_ptr<const LOGFONTW> realizedFrom_;
