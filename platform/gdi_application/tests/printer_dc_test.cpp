@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "fake_driver_printer.h"
+#include "gdi_application/device_context.h"
 #include "temp_root.h"
 
 using testing_support::FakeDriverPrinter;
@@ -168,6 +169,23 @@ TEST(PrinterDc, ResetDcMakesANewPdevAndHandsTheOldOneToDrvResetPdev) {
                      "printer=1 device=1",
                      "DrvCompletePDEV 2", "DrvResetPDEV 1 2", "DrvDisableSurface 1",
                      "DrvEnableSurface 2", "DrvDisablePDEV 1", "Event 4"}));
+    DeleteDC(hdc);
+}
+
+// A driver's realisation of the selected brush belongs to its PDEV: after ResetDC the brush is
+// realised again, even when the new page lands where an old one was.
+TEST(PrinterDc, ResetDcRealisesTheSelectedBrushAgain) {
+    FakeDriverPrinter printer;
+    const DEVMODEW portrait = Devmode(DMORIENT_PORTRAIT);
+    const DEVMODEW landscape = Devmode(DMORIENT_LANDSCAPE);
+    const HDC hdc = printer.CreateDc(&portrait);
+    ASSERT_NE(hdc, nullptr);
+    const auto dc = platform::gdi::FindDc(hdc);
+    ASSERT_NE(BRUSHOBJ_pvAllocRbrush(dc->SelectedBrush(), 16), nullptr);
+    EXPECT_NE(dc->SelectedBrush()->pvRbrush, nullptr);
+    EXPECT_EQ(ResetDCW(hdc, &landscape), hdc);
+    EXPECT_EQ(ResetDCW(hdc, &portrait), hdc);
+    EXPECT_EQ(dc->SelectedBrush()->pvRbrush, nullptr);
     DeleteDC(hdc);
 }
 
