@@ -113,13 +113,13 @@ void WidePath::BezierTo(WidePoint control1, WidePoint control2, WidePoint end) {
 void WidePath::CloseFigure() {
     if (!open_)
         return;
+    current_ = figures_.back().start;
     if (figures_.back().segments.empty()) {
         figures_.pop_back();
     } else {
         figures_.back().closed = true;
     }
     open_ = false;
-    current_ = figures_.empty() ? current_ : figures_.back().start;
 }
 
 WidePath::Figure& WidePath::OpenFigure() {

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "gdi_engine/clip_region.h"
+#include "gdi_engine/wide_path.h"
 #include "gdi_engine/xform.h"
 #include "test_bitmaps.h"
 
@@ -439,6 +440,76 @@ TEST(Paths, PageAndObjectMapGetTheSamePixels) {
     EXPECT_EQ(page, map);
     for (const auto& [x, y] : page)
         ASSERT_FALSE(x >= 50 && x < 60 && y >= 40) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordOf {
+    FLONG flags;
+    std::vector<std::pair<FIX, FIX>> points;
+    bool operator==(const RecordOf&) const = default;
+};
+
+std::vector<RecordOf> RecordsOf(const Path& path) {
+    std::vector<RecordOf> records;
+    for (const Path::Record& record : path.Records()) {
+        RecordOf copy{record.flags, {}};
+        for (const POINTFIX& point : record.points)
+            copy.points.push_back({point.x, point.y});
+        records.push_back(copy);
+    }
+    return records;
+}
+
+// Wide paths build their figures as paths do, and come over point for point when they stay
+// near the area drawn on.
+TEST(WidePaths, NearFiguresBecomeTheSamePathAsPathBuilds) {
+    Path path;
+    WidePath wide;
+    const auto both = [&](auto call) {
+        call(path);
+        call(wide);
+    };
+    both([](auto& p) { p.MoveTo({16, 16}); });
+    both([](auto& p) { p.MoveTo({32, 16}); });  // a lone start gives way
+    both([](auto& p) { p.LineTo({64, 16}); });
+    both([](auto& p) { p.BezierTo({80, 32}, {80, 48}, {64, 64}); });
+    both([](auto& p) { p.CloseFigure(); });
+    both([](auto& p) { p.LineTo({16, 80}); });  // starts at the closed figure's start
+    both([](auto& p) { p.MoveTo({100, 100}); });
+    both([](auto& p) { p.CloseFigure(); });  // a lone start is dropped
+    both([](auto& p) { p.LineTo({120, 100}); });
+    EXPECT_EQ(RecordsOf(EnginePath(wide, {0, 0, 8, 8}, false)), RecordsOf(path));
+}
+
+TEST(WidePaths, FarFiguresAreClippedToTheReachAroundTheArea) {
+    constexpr int64_t kFar = int64_t{1} << 40;
+    constexpr FIX kReach = kPathReach * 16;
+    WidePath square;
+    square.MoveTo({-kFar, -kFar});
+    square.LineTo({kFar, -kFar});
+    square.LineTo({kFar, kFar});
+    square.LineTo({-kFar, kFar});
+    square.CloseFigure();
+    RECTFX bounds = EnginePath(square, {0, 0, 8, 8}, true).Bounds();
+    EXPECT_EQ(bounds.xLeft, -kReach);
+    EXPECT_EQ(bounds.yTop, -kReach);
+    EXPECT_EQ(bounds.xRight, 8 * 16 + kReach);
+    EXPECT_EQ(bounds.yBottom, 8 * 16 + kReach);
+
+    WidePath line;
+    line.MoveTo({-kFar, 48});
+    line.LineTo({kFar, 48});
+    line.LineTo({kFar, kFar});
+    const Path clipped = EnginePath(line, {0, 0, 8, 8}, false);
+    ASSERT_EQ(clipped.Records().size(), 1u);
+    const auto& points = clipped.Records().front().points;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, -kReach);
+    EXPECT_EQ(points[1].x, 8 * 16 + kReach);
+    EXPECT_EQ(points[1].y, 48);
 }
 
 }  // namespace
