@@ -268,14 +268,32 @@ TEST(CosmeticLines, ExactHalvesStepOnlyForXMajorUpAndYMajorLeft) {
     }
 }
 
-TEST(CosmeticLines, LongHalfSlopeLineKeepsItsMinorCoordinateOnEveryHalf) {
-    auto target = Bitmap(210, 160, BMF_1BPP);
-    BRUSHOBJ brush = SolidBrush(1);
-    ASSERT_TRUE(EngLineTo(&target->object, nullptr, &brush, 100, 100, 200, 150, nullptr, kCopyPen));
-    Pixels expected;
-    for (LONG i = 0; i < 100; ++i)
-        expected.push_back({100 + i, 100 + i / 2});
-    EXPECT_EQ(LitPixels(target->object), Sorted(expected));
+// From (100, 100) the minor coordinate of these four lines stays on every one of its 50 halves.
+TEST(CosmeticLines, LongHalfSlopeLinesKeepTheirMinorCoordinateOnEveryHalf) {
+    struct Case {
+        const char* direction;
+        POINTL to;
+        POINTL major, minor;  // one step along each axis, in pixels
+    };
+    const Case cases[] = {
+        {"x-major right and down", {200, 150}, {1, 0}, {0, 1}},
+        {"x-major left and down", {0, 150}, {-1, 0}, {0, 1}},
+        {"y-major down and right", {150, 200}, {0, 1}, {1, 0}},
+        {"y-major up and right", {150, 0}, {0, -1}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        auto target = Bitmap(210, 210, BMF_1BPP);
+        BRUSHOBJ brush = SolidBrush(1);
+        ASSERT_TRUE(EngLineTo(&target->object, nullptr, &brush, 100, 100, c.to.x, c.to.y, nullptr,
+                              kCopyPen));
+        Pixels expected;
+        for (LONG i = 0; i < 100; ++i) {
+            expected.push_back(
+                {100 + i * c.major.x + i / 2 * c.minor.x, 100 + i * c.major.y + i / 2 * c.minor.y});
+        }
+        EXPECT_EQ(LitPixels(target->object), Sorted(expected));
+    }
 }
 
 // Lines reaching far outside the surface show the pixels the whole line would light there.
