@@ -79,3 +79,22 @@
 
 // Reverse-transfer printer status: ready at 64000; errors at ids derived from their codes.
 #define IDS_TARVO_READY 64000
+
+#ifndef RC_INVOKED
+// The text id of a reverse-transfer printer's error code.
+constexpr unsigned TarvoStatusTextId(int code) {
+    if (code >= 1024 && code <= 2047)
+        return 62977 + code;
+    if (code >= 2048 && code <= 2055)
+        return 62302 + code;
+    if (code >= 9000 && code <= 9003)
+        return 55410 + code;
+    if (code >= 111 && code <= 116)
+        return 64200 + code;
+    if (code == 14 || code == 15)
+        return 64088 + code;
+    if (code == 104)
+        return 64304;
+    return 64400;
+}
+#endif
