@@ -69,7 +69,12 @@ BOOL Fail(const fs::path& file, DWORD failure, const std::string& reason) {
 }  // namespace
 
 std::vector<std::u16string> PackageDriverFiles() {
-    return {u"cvau.dll", u"cvaui.dll", u"cvameng.dll", u"cvamusa.dll"};
+    std::vector<std::u16string> files = {u"cvau.dll", u"cvaui.dll"};
+    for (const char16_t* code :
+         {u"tur", u"deu", u"ita", u"plk", u"dan", u"chs", u"rus", u"kor", u"spa", u"ara", u"cht",
+          u"rom", u"usa", u"por", u"jpn", u"eng", u"fra"})
+        files.push_back(u"cvam" + std::u16string(code) + u".dll");
+    return files;
 }
 
 BOOL InstallDriverFiles(const std::vector<std::u16string>& modules) {

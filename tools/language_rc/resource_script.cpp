@@ -6,11 +6,20 @@ std::string ScriptLiteral(const std::string& text) {
     std::string literal = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': literal += "\"\""; break;
-            case '\\': literal += "\\\\"; break;
-            case '\n': literal += "\\n"; break;
-            case '\t': literal += "\\t"; break;
-            default: literal += c;
+            case '"':
+                literal += "\"\"";
+                break;
+            case '\\':
+                literal += "\\\\";
+                break;
+            case '\n':
+                literal += "\\n";
+                break;
+            case '\t':
+                literal += "\\t";
+                break;
+            default:
+                literal += c;
         }
     }
     return literal + "\"";

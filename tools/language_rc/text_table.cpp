@@ -60,11 +60,20 @@ public:
             if (++position_ == line_.size())
                 break;
             switch (line_[position_]) {
-                case 'n': text += '\n'; break;
-                case 't': text += '\t'; break;
-                case '"': text += '"'; break;
-                case '\\': text += '\\'; break;
-                default: Fail(std::string("unknown escape \\") + line_[position_]);
+                case 'n':
+                    text += '\n';
+                    break;
+                case 't':
+                    text += '\t';
+                    break;
+                case '"':
+                    text += '"';
+                    break;
+                case '\\':
+                    text += '\\';
+                    break;
+                default:
+                    Fail(std::string("unknown escape \\") + line_[position_]);
             }
         }
         Fail("the text has no closing quote");
@@ -98,7 +107,8 @@ TextTable ParseTextTable(const std::string& source, const std::string& path, boo
     for (int number = 1; std::getline(lines, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.find_first_not_of(" \t") == line.npos || line[line.find_first_not_of(" \t")] == '#')
+        if (line.find_first_not_of(" \t") == line.npos ||
+            line[line.find_first_not_of(" \t")] == '#')
             continue;
         LineReader reader(line, path + ":" + std::to_string(number));
         LineReader probe = reader;

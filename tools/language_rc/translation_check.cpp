@@ -90,8 +90,8 @@ std::vector<std::string> CheckTranslation(const TextTable& english, const TextTa
     }
     for (const auto& [id, caption] : english.captions) {
         if (!translation.captions.contains(id))
-            problems.push_back(translation.path + ": the caption of dialog " +
-                               std::to_string(id) + " is not translated");
+            problems.push_back(translation.path + ": the caption of dialog " + std::to_string(id) +
+                               " is not translated");
     }
     for (const auto& [id, caption] : translation.captions) {
         if (!english.captions.contains(id))

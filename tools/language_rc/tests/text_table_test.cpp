@@ -1,10 +1,11 @@
+#include "text_table.h"
+
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "resource_script.h"
-#include "text_table.h"
 
 namespace {
 

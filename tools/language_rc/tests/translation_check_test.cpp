@@ -1,10 +1,11 @@
+#include "translation_check.h"
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "text_table.h"
-#include "translation_check.h"
 
 namespace {
 
@@ -22,10 +23,15 @@ TEST(TranslationCheck, JudgesEachTranslatedText) {
         const char* problem;  // empty: accepted
     } cases[] = {
         {"LID OPEN\nPlease close to continue.\nCode - ",
-         "DECKEL OFFEN\nBitte schlie\xC3\x9F" "en.\nCode - ", ""},
+         "DECKEL OFFEN\nBitte schlie\xC3\x9F"
+         "en.\nCode - ",
+         ""},
         {"%d%%", "%d %%", ""},
         {"&Help", "&Hilfe", ""},
-        {"Save && close", "Speichern && schlie\xC3\x9F" "en", ""},
+        {"Save && close",
+         "Speichern && schlie\xC3\x9F"
+         "en",
+         ""},
         {"Copies: %d", "Kopien: %u", "format specifiers differ"},
         {"%s of %d", "%d von %s", "format specifiers differ"},
         {"%d%%", "%d Prozent", "format specifiers differ"},
