@@ -1,6 +1,0 @@
-// A language module holds resources only; its one export answers that it is there.
-#include <windows.h>
-
-DLLEXPORT BOOL WINAPI DllInitialize() {
-    return TRUE;
-}
