@@ -127,6 +127,18 @@ bool PrintSampleCardWithPictures(const fs::path& directory) {
     return true;
 }
 
+// Copies the contact sheet of the bitmap module's pictures, drawn by the build, into `directory`.
+void CopyBitmapContactSheet(const fs::path& directory) {
+    const fs::path copy = directory / "cvabmps-contact-sheet.png";
+    std::error_code error;
+    fs::copy_file(BITMAP_CONTACT_SHEET, copy, fs::copy_options::overwrite_existing, error);
+    if (error)
+        std::cerr << "demo: cannot copy the bitmap module's contact sheet: " << error.message()
+                  << '\n';
+    else
+        std::cout << "  the bitmap module's pictures: " << copy.string() << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,5 +183,7 @@ int main(int argc, char** argv) {
     demo::PrintCapabilities(std::cout, driverUi, printer);
     demo::PrintLanguageModules(std::cout);
     ClosePrinter(printer);
-    return PrintSampleCardWithPictures(fs::absolute(options.outDir)) ? 0 : 1;
+    const bool printed = PrintSampleCardWithPictures(fs::absolute(options.outDir));
+    CopyBitmapContactSheet(fs::absolute(options.outDir));
+    return printed ? 0 : 1;
 }
