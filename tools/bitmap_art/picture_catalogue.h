@@ -42,7 +42,6 @@ struct GroupRange {
     int firstId;
     int lastId;
     int count;
-    const char* content;
 };
 
 // The groups in id order.
