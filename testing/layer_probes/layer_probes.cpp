@@ -4,6 +4,7 @@
 #include "gdi_engine/palette.h"
 #include "gdi_engine/pixel_access.h"
 #include "gdi_engine/surface.h"
+#include "resources/dialog_template.h"
 #include "resources/module_resources.h"
 
 namespace testing_support {
@@ -43,6 +44,33 @@ std::vector<WORD> ResourceLanguages(HMODULE module) {
             languages.push_back(entry.language);
     }
     return languages;
+}
+
+std::optional<DialogTemplateProbe> ProbeDialogTemplate(HMODULE module, WORD id) {
+    const HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), RT_DIALOG);
+    if (!resource)
+        return std::nullopt;
+    const auto* data = static_cast<const BYTE*>(LoadResource(module, resource));
+    const auto parsed = platform::resources::ParseDialogTemplate(
+        std::span<const BYTE>(data, SizeofResource(module, resource)));
+    if (!parsed)
+        return std::nullopt;
+    DialogTemplateProbe probe{parsed->head.style,
+                              parsed->head.exStyle,
+                              parsed->head.cx,
+                              parsed->head.cy,
+                              parsed->title,
+                              u"",
+                              0,
+                              {}};
+    if (parsed->font) {
+        probe.typeface = parsed->font->typeface;
+        probe.pointSize = parsed->font->pointSize;
+    }
+    for (const auto& item : parsed->items)
+        probe.controls.push_back(
+            {item.head.id, item.head.style, item.head.exStyle, item.title.name});
+    return probe;
 }
 
 }  // namespace testing_support

@@ -4,6 +4,8 @@
 // languages of a module's resources. Only these fixtures reach the layer's internals.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <winddi.h>
@@ -39,5 +41,24 @@ private:
 
 // The language of every resource of a module.
 std::vector<WORD> ResourceLanguages(HMODULE module);
+
+// What a dialog template of a module holds, as the layer reads it.
+struct DialogControlProbe {
+    DWORD id;
+    DWORD style;
+    DWORD exStyle;
+    std::u16string text;
+};
+struct DialogTemplateProbe {
+    DWORD style;
+    DWORD exStyle;
+    SHORT width, height;
+    std::u16string caption;
+    std::u16string typeface;
+    WORD pointSize;
+    std::vector<DialogControlProbe> controls;
+};
+// Nothing when the module has no such template or it is damaged.
+std::optional<DialogTemplateProbe> ProbeDialogTemplate(HMODULE module, WORD id);
 
 }  // namespace testing_support

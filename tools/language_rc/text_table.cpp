@@ -1,8 +1,9 @@
 #include "text_table.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "source_file.h"
 
 namespace language_rc {
 namespace {
@@ -129,12 +130,7 @@ TextTable ParseTextTable(const std::string& source, const std::string& path, boo
 }
 
 TextTable ReadTextTable(const std::string& path, bool requireStatus) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error(path + ": cannot be read");
-    std::ostringstream content;
-    content << file.rdbuf();
-    return ParseTextTable(content.str(), path, requireStatus);
+    return ParseTextTable(ReadSourceFile(path), path, requireStatus);
 }
 
 }  // namespace language_rc

@@ -1,0 +1,162 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform_extensions.h>
+#include <windows.h>
+
+#include "driver_files.h"
+#include "layer_probes.h"
+
+namespace {
+
+using testing_support::DialogTemplateProbe;
+using testing_support::ProbeDialogTemplate;
+
+const char16_t* const kModules[] = {
+    u"cvamtur.dll", u"cvamdeu.dll", u"cvamita.dll", u"cvamplk.dll", u"cvamdan.dll", u"cvamchs.dll",
+    u"cvamrus.dll", u"cvamkor.dll", u"cvamspa.dll", u"cvamara.dll", u"cvamcht.dll", u"cvamrom.dll",
+    u"cvamusa.dll", u"cvampor.dll", u"cvamjpn.dll", u"cvameng.dll", u"cvamfra.dll",
+};
+
+// The templates every language module holds.
+const WORD kTemplateIds[] = {
+    11954, 21010, 21012, 21013, 21014, 21040, 21041, 21042, 21043, 21044, 21045, 21046,
+    21060, 21070, 21071, 21072, 21073, 21080, 21081, 21090, 21091, 21092, 21100, 21110,
+    21120, 21125, 21130, 21140, 21160, 21170, 21180, 21185, 21186, 21190, 21200, 21201,
+    21202, 21210, 21211, 21220, 21230, 21240, 21241, 21242, 21243, 21250, 21260, 21500,
+    21501, 21502, 21530, 21531, 21532, 21533, 21534, 21535, 21536, 21537, 21540, 21541,
+    21542, 21543, 21544, 21550, 21551, 21552, 21553, 21555, 21556, 21557, 21558, 21560,
+    21561, 21562, 21570, 21571, 21572, 21573, 21574, 21575, 21580, 21581, 21582, 21583,
+    21584, 21590, 21600, 21610, 21630, 21640, 21650, 21660, 21661, 21670, 21680, 21690,
+    21691, 21692, 21693, 21700, 21710, 21720, 21725, 21726, 21730, 21740, 21750,
+};
+
+std::u16string ModulePath(const char16_t* file) {
+    return std::u16string(u"C:\\Windows\\system32\\spool\\drivers\\x64\\3\\") + file;
+}
+
+std::vector<DWORD> ControlIds(const DialogTemplateProbe& dialog) {
+    std::vector<DWORD> ids;
+    for (const auto& control : dialog.controls)
+        ids.push_back(control.id);
+    return ids;
+}
+
+bool Holds(const DialogTemplateProbe& dialog, DWORD id) {
+    const std::vector<DWORD> ids = ControlIds(dialog);
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+class DialogTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::u16string> files(std::begin(kModules), std::end(kModules));
+        ASSERT_TRUE(tools::InstallDriverFiles(files));
+    }
+
+    static HMODULE Load(const char16_t* file) { return LoadLibraryW(ModulePath(file).c_str()); }
+};
+
+TEST_F(DialogTemplates, EveryModuleHoldsTheSameTemplatesWithTheSameControls) {
+    const HMODULE english = Load(u"cvameng.dll");
+    ASSERT_NE(english, nullptr);
+    for (const char16_t* file : kModules) {
+        const HMODULE module = Load(file);
+        ASSERT_NE(module, nullptr);
+        for (const WORD id : kTemplateIds) {
+            const auto reference = ProbeDialogTemplate(english, id);
+            const auto dialog = ProbeDialogTemplate(module, id);
+            ASSERT_TRUE(reference && dialog) << platform::Utf16ToUtf8(file) << " " << id;
+            EXPECT_EQ(ControlIds(*dialog), ControlIds(*reference))
+                << platform::Utf16ToUtf8(file) << " " << id;
+        }
+    }
+}
+
+TEST_F(DialogTemplates, CaptionsSizesAndFontsFollowTheLook) {
+    const HMODULE english = Load(u"cvameng.dll");
+    const struct {
+        WORD id;
+        std::u16string_view caption;
+        SHORT width, height;
+        std::u16string_view typeface;
+        WORD pointSize;
+    } cases[] = {
+        {11954, u"Lumivane\u00AE Management", 250, 233, u"MS Shell Dlg", 8},
+        {21090, u"Magnetic Encoding", 250, 250, u"MS Shell Dlg", 8},
+        {21140, u"Rewritable Cards - Define Erase Area", 310, 180, u"MS Shell Dlg", 8},
+        {21574, u"", 316, 246, u"Verdana", 10},
+        {21630, u"Security Options", 250, 276, u"Verdana", 10},
+        {21693, u"", 246, 169, u"Verdana", 10},
+        {21201, u"", 154, 72, u"MS Shell Dlg", 8},
+    };
+    for (const auto& c : cases) {
+        const auto dialog = ProbeDialogTemplate(english, c.id);
+        ASSERT_TRUE(dialog) << c.id;
+        EXPECT_EQ(dialog->caption, c.caption) << c.id;
+        EXPECT_EQ(dialog->width, c.width) << c.id;
+        EXPECT_EQ(dialog->height, c.height) << c.id;
+        EXPECT_EQ(dialog->typeface, c.typeface) << c.id;
+        EXPECT_EQ(dialog->pointSize, c.pointSize) << c.id;
+    }
+}
+
+TEST_F(DialogTemplates, PagesCarryTheirFrameAndControls) {
+    const HMODULE english = Load(u"cvameng.dll");
+    const auto classic = ProbeDialogTemplate(english, 21090);
+    const auto tabbed = ProbeDialogTemplate(english, 21574);
+    ASSERT_TRUE(classic && tabbed);
+    for (const DWORD id : {10837u, 10840u, 10842u, 10850u, 10860u, 10870u, 10880u, 10882u, 10890u,
+                           10900u, 10911u, 10912u, 10920u, 22017u, 22023u, 22050u, 3u}) {
+        EXPECT_TRUE(Holds(*classic, id)) << id;
+        EXPECT_TRUE(Holds(*tabbed, id)) << id;
+    }
+    EXPECT_TRUE(Holds(*classic, 20015)) << "the classic hint line";
+    EXPECT_FALSE(Holds(*tabbed, 20015));
+    for (DWORD id = 22001; id <= 22007; ++id)
+        EXPECT_TRUE(Holds(*tabbed, id)) << "navigation button " << id;
+    EXPECT_FALSE(Holds(*tabbed, 22008)) << "the general set has seven pages";
+}
+
+TEST_F(DialogTemplates, PrinterStatusTabsCarryPlaceholdersTheTextsReplace) {
+    const HMODULE german = Load(u"cvamdeu.dll");
+    for (const WORD id : {21220, 21230, 21241, 21242, 21680, 21690, 21692, 21693}) {
+        const auto dialog = ProbeDialogTemplate(german, id);
+        ASSERT_TRUE(dialog) << id;
+        int placeholders = 0;
+        for (const auto& control : dialog->controls) {
+            if (control.text.starts_with(u"#")) {
+                ++placeholders;
+                EXPECT_EQ(control.text, u"#" + platform::Utf8ToUtf16(std::to_string(control.id)));
+            }
+        }
+        EXPECT_GT(placeholders, 0) << id;
+    }
+}
+
+TEST_F(DialogTemplates, ControlsShowTheModulesTextsAndArabicIsMirrored) {
+    const auto german = ProbeDialogTemplate(Load(u"cvamdeu.dll"), 21090);
+    const auto arabic = ProbeDialogTemplate(Load(u"cvamara.dll"), 21090);
+    ASSERT_TRUE(german && arabic);
+    EXPECT_EQ(german->caption, u"Magnetcodierung");
+    for (const auto& control : german->controls) {
+        if (control.id == 10840) {
+            EXPECT_EQ(control.text, u"Nur codieren");
+        }
+    }
+    constexpr DWORD kLayoutRightToLeft = 0x00400000;
+    EXPECT_EQ(german->exStyle & kLayoutRightToLeft, 0u);
+    EXPECT_EQ(arabic->exStyle & kLayoutRightToLeft, kLayoutRightToLeft);
+    constexpr DWORD kStaticRight = 0x2;
+    for (const auto& control : arabic->controls) {
+        if (control.id == 10890) {
+            EXPECT_EQ(control.style & kStaticRight, kStaticRight) << "right-aligned";
+        }
+    }
+}
+
+}  // namespace
