@@ -84,7 +84,7 @@ std::vector<Control> FrameControls(const DialogTemplate& dialog) {
     std::vector<Control> frame;
     const Control help{ControlKind::kButton, 3, dialog.width - 57, dialog.height - 21, 50, 14};
     if (dialog.kind == TemplateKind::kPage) {
-        frame.push_back({ControlKind::kLabel, 20015, 7, dialog.height - 40, dialog.width - 71, 32});
+        frame.push_back({ControlKind::kLabel, 20015, 7, dialog.height - 21, dialog.width - 71, 16});
         frame.push_back(help);
     } else if (dialog.kind == TemplateKind::kTabbedPage) {
         for (int i = 0; i < dialog.navigationButtons; ++i)
