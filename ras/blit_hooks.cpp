@@ -1,5 +1,7 @@
 // Block transfers and stretches: marked in the object map as images, or as vectors when a
 // brush alone is drawn, then drawn by the engine.
+#include <platform_extensions.h>
+
 #include "hooks.h"
 #include "object_kinds.h"
 
@@ -19,7 +21,7 @@ void MarkImage(PDEV& pdev, SURFOBJ* source, XLATEOBJ* xlate, SURFOBJ* mask, CLIP
 
 BOOL APIENTRY DrvBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
                         XLATEOBJ* xlate, RECTL* targetRect, POINTL* sourcePoint, POINTL* maskPoint,
-                        BRUSHOBJ* brush, POINTL* brushOrigin, ROP4 rop4) {
+                        BRUSHOBJ* brush, POINTL* brushOrigin, ROP4 rop4) try {
     PDEV* pdev = ValidPdev(target);
     if (pdev == nullptr) {
         return FALSE;
@@ -34,9 +36,10 @@ BOOL APIENTRY DrvBitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ
     return EngBitBlt(target, source, mask, clip, xlate, targetRect, sourcePoint, maskPoint, brush,
                      brushOrigin, rop4);
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY DrvCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate,
-                          RECTL* targetRect, POINTL* sourcePoint) {
+                          RECTL* targetRect, POINTL* sourcePoint) try {
     PDEV* pdev = ValidPdev(target);
     if (pdev == nullptr) {
         return FALSE;
@@ -46,11 +49,12 @@ BOOL APIENTRY DrvCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATE
     }
     return EngCopyBits(target, source, clip, xlate, targetRect, sourcePoint);
 }
+EXPORT_GUARD(FALSE)
 
 // Always halftoned, whatever mode the application asked for, with its colour adjustment.
 BOOL APIENTRY DrvStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
                             XLATEOBJ* xlate, COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin,
-                            RECTL* targetRect, RECTL* sourceRect, POINTL* maskPoint, ULONG) {
+                            RECTL* targetRect, RECTL* sourceRect, POINTL* maskPoint, ULONG) try {
     PDEV* pdev = ValidPdev(target);
     if (pdev == nullptr || (pdev->Flags & kAborted) || pdev->HalftoneInfo == nullptr) {
         return FALSE;
@@ -61,3 +65,4 @@ BOOL APIENTRY DrvStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLI
     return EngStretchBlt(target, source, mask, clip, xlate, adjustment, halftoneOrigin, targetRect,
                          sourceRect, maskPoint, HALFTONE);
 }
+EXPORT_GUARD(FALSE)

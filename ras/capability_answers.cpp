@@ -2,6 +2,7 @@
 // glyphs come as bitmaps, and drawing escapes only report that they can be asked.
 #include <cstring>
 
+#include <platform_extensions.h>
 #include <windows.h>
 
 #include "hooks.h"
@@ -15,7 +16,7 @@ ULONG APIENTRY DrvGetGlyphMode(DHPDEV, FONTOBJ*) {
 }
 
 ULONG APIENTRY DrvDrawEscape(SURFOBJ*, ULONG escape, CLIPOBJ*, RECTL*, ULONG inputSize,
-                             PVOID input) {
+                             PVOID input) try {
     if (escape != QUERYESCSUPPORT || input == nullptr || inputSize < sizeof(DWORD)) {
         return 0;
     }
@@ -23,3 +24,4 @@ ULONG APIENTRY DrvDrawEscape(SURFOBJ*, ULONG escape, CLIPOBJ*, RECTL*, ULONG inp
     std::memcpy(&asked, input, sizeof(asked));
     return asked == QUERYESCSUPPORT ? TRUE : 0;
 }
+EXPORT_GUARD(DDI_ERROR)

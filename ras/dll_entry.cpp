@@ -8,11 +8,12 @@ HMODULE ownModule = nullptr;
 
 }  // namespace
 
-DLLEXPORT BOOL WINAPI DllEntryPoint(HINSTANCE module, DWORD reason, LPVOID) {
+DLLEXPORT BOOL WINAPI DllEntryPoint(HINSTANCE module, DWORD reason, LPVOID) try {
     if (reason == DLL_PROCESS_ATTACH) {
         ownModule = module;
     }
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
 DLL_ENTRY_POINT(DllEntryPoint)

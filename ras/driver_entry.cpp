@@ -12,7 +12,7 @@ constexpr DWORD kUserModeDriver = 1;
 
 }  // namespace
 
-DLLEXPORT BOOL APIENTRY DrvEnableDriver(ULONG engineVersion, ULONG size, DRVENABLEDATA* data) {
+DLLEXPORT BOOL APIENTRY DrvEnableDriver(ULONG engineVersion, ULONG size, DRVENABLEDATA* data) try {
     if (engineVersion < kLowestEngineVersion || size < sizeof(DRVENABLEDATA) || data == nullptr)
         return platform::Fail(ERROR_BAD_DRIVER_LEVEL);
     const std::span<const DRVFN> hooks = DriverHookTable();
@@ -21,8 +21,10 @@ DLLEXPORT BOOL APIENTRY DrvEnableDriver(ULONG engineVersion, ULONG size, DRVENAB
     data->pdrvfn = const_cast<DRVFN*>(hooks.data());
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-DLLEXPORT BOOL APIENTRY DrvQueryDriverInfo(DWORD query, PVOID buffer, DWORD size, PDWORD needed) {
+DLLEXPORT BOOL APIENTRY DrvQueryDriverInfo(DWORD query, PVOID buffer, DWORD size,
+                                           PDWORD needed) try {
     if (query != DRVQUERY_USERMODE || needed == nullptr)
         return platform::Fail(ERROR_INVALID_PARAMETER);
     *needed = sizeof(DWORD);
@@ -31,5 +33,6 @@ DLLEXPORT BOOL APIENTRY DrvQueryDriverInfo(DWORD query, PVOID buffer, DWORD size
     *static_cast<DWORD*>(buffer) = kUserModeDriver;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
 DLLEXPORT VOID APIENTRY DrvDisableDriver() {}

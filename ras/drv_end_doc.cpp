@@ -5,7 +5,7 @@
 #include "hooks.h"
 #include "output_buffer.h"
 
-BOOL APIENTRY DrvEndDoc(SURFOBJ* surface, FLONG) {
+BOOL APIENTRY DrvEndDoc(SURFOBJ* surface, FLONG) try {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
         return platform::Fail(ERROR_INVALID_PARAMETER);
@@ -14,3 +14,4 @@ BOOL APIENTRY DrvEndDoc(SURFOBJ* surface, FLONG) {
     FlushOutput(*pdev);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

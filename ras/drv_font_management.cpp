@@ -19,7 +19,7 @@ bool IsAnsweredMode(ULONG inputSize, PVOID input) {
 }  // namespace
 
 ULONG APIENTRY DrvFontManagement(SURFOBJ* surface, FONTOBJ*, ULONG mode, ULONG inputSize,
-                                 PVOID input, ULONG, PVOID) {
+                                 PVOID input, ULONG, PVOID) try {
     switch (mode) {
         case QUERYESCSUPPORT:
             return IsAnsweredMode(inputSize, input) ? TRUE : FALSE;
@@ -29,3 +29,4 @@ ULONG APIENTRY DrvFontManagement(SURFOBJ* surface, FONTOBJ*, ULONG mode, ULONG i
             return FALSE;
     }
 }
+EXPORT_GUARD(DDI_ERROR)

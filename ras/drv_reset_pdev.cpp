@@ -17,7 +17,7 @@ void HandOverFrontPanels(PDEV& old, PDEV& replacement) {
 
 }  // namespace
 
-BOOL APIENTRY DrvResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) {
+BOOL APIENTRY DrvResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) try {
     PDEV* old = ValidPdev(oldHandle);
     PDEV* replacement = ValidPdev(newHandle);
     if (old == nullptr || replacement == nullptr) {
@@ -32,3 +32,4 @@ BOOL APIENTRY DrvResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) {
     FlushOutput(*old);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

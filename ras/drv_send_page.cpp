@@ -7,7 +7,7 @@
 #include "object_map.h"
 #include "output_buffer.h"
 
-BOOL APIENTRY DrvSendPage(SURFOBJ* surface) {
+BOOL APIENTRY DrvSendPage(SURFOBJ* surface) try {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
         return platform::Fail(ERROR_INVALID_PARAMETER);
@@ -22,3 +22,4 @@ BOOL APIENTRY DrvSendPage(SURFOBJ* surface) {
     pdev->Flags &= ~kPageStarted;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

@@ -26,7 +26,7 @@ LONG IsPassThroughDocument(const WCHAR* name) {
 
 }  // namespace
 
-BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD) {
+BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD) try {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
         return platform::Fail(ERROR_INVALID_PARAMETER);
@@ -41,3 +41,4 @@ BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD) {
     }
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

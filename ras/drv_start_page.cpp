@@ -31,7 +31,7 @@ bool UsesObjectMap(SHORT resinMode) {
 
 }  // namespace
 
-BOOL APIENTRY DrvStartPage(SURFOBJ* surface) {
+BOOL APIENTRY DrvStartPage(SURFOBJ* surface) try {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
         return platform::Fail(ERROR_INVALID_PARAMETER);
@@ -57,3 +57,4 @@ BOOL APIENTRY DrvStartPage(SURFOBJ* surface) {
     pdev->Flags |= kPageStarted;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

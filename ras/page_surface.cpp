@@ -14,7 +14,7 @@ static_assert(kPageHooks == 0x5FB);
 
 }  // namespace
 
-HSURF APIENTRY DrvEnableSurface(DHPDEV handle) {
+HSURF APIENTRY DrvEnableSurface(DHPDEV handle) try {
     PDEV* pdev = ValidPdev(handle);
     if (pdev == nullptr) {
         return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
@@ -32,8 +32,9 @@ HSURF APIENTRY DrvEnableSurface(DHPDEV handle) {
     pdev->PageSurface = surface;
     return surface;
 }
+EXPORT_GUARD(nullptr)
 
-VOID APIENTRY DrvDisableSurface(DHPDEV handle) {
+VOID APIENTRY DrvDisableSurface(DHPDEV handle) try {
     PDEV* pdev = ValidPdev(handle);
     if (pdev == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -42,3 +43,4 @@ VOID APIENTRY DrvDisableSurface(DHPDEV handle) {
     EngDeleteSurface(pdev->PageSurface);
     pdev->PageSurface = nullptr;
 }
+EXPORT_GUARD()

@@ -1,11 +1,13 @@
 // Lines, curves, fills and painted regions: marked in the object map as black or coloured
 // vectors by their brush, with the same path, clip and line attributes, then drawn by the
 // engine.
+#include <platform_extensions.h>
+
 #include "hooks.h"
 #include "object_kinds.h"
 
 BOOL APIENTRY DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
-                            BRUSHOBJ* brush, POINTL* brushOrigin, LINEATTRS* line, MIX mix) {
+                            BRUSHOBJ* brush, POINTL* brushOrigin, LINEATTRS* line, MIX mix) try {
     PDEV* pdev = DrawingPdev(surface);
     if (pdev == nullptr) {
         return FALSE;
@@ -16,9 +18,10 @@ BOOL APIENTRY DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFOR
     }
     return EngStrokePath(surface, path, clip, xform, brush, brushOrigin, line, mix);
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush,
-                          POINTL* brushOrigin, MIX mix, FLONG options) {
+                          POINTL* brushOrigin, MIX mix, FLONG options) try {
     PDEV* pdev = DrawingPdev(surface);
     if (pdev == nullptr) {
         return FALSE;
@@ -29,10 +32,11 @@ BOOL APIENTRY DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHO
     }
     return EngFillPath(surface, path, clip, brush, brushOrigin, mix, options);
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
                                    BRUSHOBJ* strokeBrush, LINEATTRS* line, BRUSHOBJ* fillBrush,
-                                   POINTL* brushOrigin, MIX mix, FLONG options) {
+                                   POINTL* brushOrigin, MIX mix, FLONG options) try {
     PDEV* pdev = DrawingPdev(surface);
     if (pdev == nullptr) {
         return FALSE;
@@ -46,9 +50,10 @@ BOOL APIENTRY DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* cli
     return EngStrokeAndFillPath(surface, path, clip, xform, strokeBrush, line, fillBrush,
                                 brushOrigin, mix, options);
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY DrvPaint(SURFOBJ* surface, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL* brushOrigin,
-                       MIX mix) {
+                       MIX mix) try {
     PDEV* pdev = DrawingPdev(surface);
     if (pdev == nullptr) {
         return FALSE;
@@ -59,9 +64,10 @@ BOOL APIENTRY DrvPaint(SURFOBJ* surface, CLIPOBJ* clip, BRUSHOBJ* brush, POINTL*
     }
     return EngPaint(surface, clip, brush, brushOrigin, mix);
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY DrvLineTo(SURFOBJ* surface, CLIPOBJ* clip, BRUSHOBJ* brush, LONG x1, LONG y1, LONG x2,
-                        LONG y2, RECTL* bounds, MIX mix) {
+                        LONG y2, RECTL* bounds, MIX mix) try {
     PDEV* pdev = DrawingPdev(surface);
     if (pdev == nullptr) {
         return FALSE;
@@ -72,3 +78,4 @@ BOOL APIENTRY DrvLineTo(SURFOBJ* surface, CLIPOBJ* clip, BRUSHOBJ* brush, LONG x
     }
     return EngLineTo(surface, clip, brush, x1, y1, x2, y2, bounds, mix);
 }
+EXPORT_GUARD(FALSE)

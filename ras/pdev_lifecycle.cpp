@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <platform_extensions.h>
+
 #include "gdi_info.h"
 #include "hooks.h"
 #include "match_devmode_form.h"
@@ -68,7 +70,7 @@ BOOL SetUpPdev(PDEV& pdev, const DEVMODEW* devmode, const WCHAR* deviceName, ULO
 
 DHPDEV APIENTRY DrvEnablePDEV(DEVMODEW* devmode, LPWSTR, ULONG patternCount, HSURF* patterns,
                               ULONG gdiInfoSize, ULONG* gdiInfo, ULONG devInfoSize,
-                              DEVINFO* devInfo, HDEV, LPWSTR deviceName, HANDLE printer) {
+                              DEVINFO* devInfo, HDEV, LPWSTR deviceName, HANDLE printer) try {
     PDEV* pdev = NewPdev(printer);
     if (pdev == nullptr) {
         return nullptr;
@@ -82,8 +84,9 @@ DHPDEV APIENTRY DrvEnablePDEV(DEVMODEW* devmode, LPWSTR, ULONG patternCount, HSU
     }
     return reinterpret_cast<DHPDEV>(pdev);
 }
+EXPORT_GUARD(nullptr)
 
-VOID APIENTRY DrvCompletePDEV(DHPDEV handle, HDEV device) {
+VOID APIENTRY DrvCompletePDEV(DHPDEV handle, HDEV device) try {
     PDEV* pdev = ValidPdev(handle);
     if (pdev == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -91,8 +94,9 @@ VOID APIENTRY DrvCompletePDEV(DHPDEV handle, HDEV device) {
     }
     pdev->EngineDevice = device;
 }
+EXPORT_GUARD()
 
-VOID APIENTRY DrvDisablePDEV(DHPDEV handle) {
+VOID APIENTRY DrvDisablePDEV(DHPDEV handle) try {
     PDEV* pdev = ValidPdev(handle);
     if (pdev == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -100,3 +104,4 @@ VOID APIENTRY DrvDisablePDEV(DHPDEV handle) {
     }
     FreePdev(pdev);
 }
+EXPORT_GUARD()

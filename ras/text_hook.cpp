@@ -1,13 +1,15 @@
 // Text: offered to the magnetic-data reader first, then marked in the object map as black or
 // coloured text with the same glyphs, clip and extra rectangles, then drawn by the engine. An
 // opaque background is marked as nothing drawn: it covers what lay beneath it.
+#include <platform_extensions.h>
+
 #include "hooks.h"
 #include "mag_text.h"
 #include "object_kinds.h"
 
 BOOL APIENTRY DrvTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip,
                          RECTL* extra, RECTL* opaqueRect, BRUSHOBJ* foreground,
-                         BRUSHOBJ* opaqueBrush, POINTL* origin, MIX mix) {
+                         BRUSHOBJ* opaqueBrush, POINTL* origin, MIX mix) try {
     PDEV* pdev = DrawingPdev(surface);
     if (pdev == nullptr) {
         return FALSE;
@@ -25,3 +27,4 @@ BOOL APIENTRY DrvTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOB
     return EngTextOut(surface, string, font, clip, extra, opaqueRect, foreground, opaqueBrush,
                       origin, mix);
 }
+EXPORT_GUARD(FALSE)

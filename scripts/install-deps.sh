@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev
-    libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core
+    libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
     llvm cpp
 )
 

@@ -1,5 +1,6 @@
 // The driver's whole DEVMODE: the public DEVMODEW followed by the private part. Byte-exact:
-// every field sits at a fixed offset from the start of the private part (checked below).
+// every field sits at a fixed offset from the start of the private part
+// (driver_devmode_layout.cpp checks them).
 #pragma once
 
 #include <cstddef>
@@ -184,91 +185,7 @@ inline SHORT& ColourFormatOf(PrivateDevmode& priv, CardSide side) {
     return side == CardSide::Front ? priv.colourFormatFront : priv.colourFormatBack;
 }
 
-static_assert(sizeof(CardArea) == 16 && sizeof(CorrectionArea) == 20);
-static_assert(sizeof(SideSettings) == 280 && sizeof(CorrectionSettings) == 104);
+// The sizes of the whole; driver_devmode_layout.cpp checks every field.
 static_assert(sizeof(PrivateDevmode) == kPrivateDevmodeSize);
 static_assert(sizeof(DriverDevmode) == kDriverDevmodeSize);
 static_assert(offsetof(DriverDevmode, priv) == kPublicDevmodeSize);
-
-static_assert(offsetof(SideSettings, sideOrientation) == 16);
-static_assert(offsetof(SideSettings, overcoatHoleType) == 32);
-static_assert(offsetof(SideSettings, overcoatAreas) == 36);
-static_assert(offsetof(SideSettings, overcoatHoles) == 68);
-static_assert(offsetof(SideSettings, resinAreas) == 100);
-static_assert(offsetof(SideSettings, resinAreaCount) == 260);
-static_assert(offsetof(SideSettings, watermarkMap) == 268);
-static_assert(offsetof(SideSettings, watermarkRotation) == 272);
-static_assert(offsetof(SideSettings, patchPosition) == 276);
-
-static_assert(offsetof(PrivateDevmode, flags) == 4);
-static_assert(offsetof(PrivateDevmode, resolutionX) == 240);
-static_assert(offsetof(PrivateDevmode, modelCode) == 244);
-static_assert(offsetof(PrivateDevmode, familyCode) == 246);
-static_assert(offsetof(PrivateDevmode, familyOneModel) == 248);
-static_assert(offsetof(PrivateDevmode, carriedWord) == 252);
-static_assert(offsetof(PrivateDevmode, uiStyle) == 256);
-static_assert(offsetof(PrivateDevmode, printerStatus) == 260);
-static_assert(offsetof(PrivateDevmode, dddValue) == 556);
-static_assert(offsetof(PrivateDevmode, documentPageCount) == 558);
-static_assert(offsetof(PrivateDevmode, duplexMode) == 588);
-static_assert(offsetof(PrivateDevmode, cardTypeChoice) == 590);
-static_assert(offsetof(PrivateDevmode, appDeterminesOrientation) == 592);
-static_assert(offsetof(PrivateDevmode, handFeed) == 596);
-static_assert(offsetof(PrivateDevmode, cardReject) == 600);
-static_assert(offsetof(PrivateDevmode, ejectSide) == 604);
-static_assert(offsetof(PrivateDevmode, imageSizeMode) == 606);
-static_assert(offsetof(PrivateDevmode, cardLength) == 608);
-static_assert(offsetof(PrivateDevmode, tapeLength) == 610);
-static_assert(offsetof(PrivateDevmode, colourFormatFront) == 612);
-static_assert(offsetof(PrivateDevmode, front) == 616);
-static_assert(offsetof(PrivateDevmode, dpiClass) == 896);
-static_assert(offsetof(PrivateDevmode, colourFormatBack) == 898);
-static_assert(offsetof(PrivateDevmode, back) == 900);
-static_assert(offsetof(PrivateDevmode, colourCorrection) == 1180);
-static_assert(offsetof(PrivateDevmode, saffrelPrinting) == 1184);
-static_assert(offsetof(PrivateDevmode, printSpeed) == 1188);
-static_assert(offsetof(PrivateDevmode, sharpness) == 1190);
-static_assert(offsetof(PrivateDevmode, dyeFilm) == 1192);
-static_assert(offsetof(PrivateDevmode, pauseSpooler) == 1196);
-static_assert(offsetof(PrivateDevmode, pollingDisabled) == 1200);
-static_assert(offsetof(PrivateDevmode, dynamicUiOff) == 1204);
-static_assert(offsetof(PrivateDevmode, spareWords) == 1208);
-static_assert(offsetof(PrivateDevmode, colourPower) == 1220);
-static_assert(offsetof(PrivateDevmode, resinPower) == 1222);
-static_assert(offsetof(PrivateDevmode, overcoatPower) == 1224);
-static_assert(offsetof(PrivateDevmode, imageUpDown) == 1226);
-static_assert(offsetof(PrivateDevmode, imageStart) == 1228);
-static_assert(offsetof(PrivateDevmode, imageEnd) == 1230);
-static_assert(offsetof(PrivateDevmode, eraseBeforePrint) == 1232);
-static_assert(offsetof(PrivateDevmode, eraseArea) == 1236);
-static_assert(offsetof(PrivateDevmode, eraseStartPower) == 1252);
-static_assert(offsetof(PrivateDevmode, eraseEndPower) == 1254);
-static_assert(offsetof(PrivateDevmode, writePower) == 1256);
-static_assert(offsetof(PrivateDevmode, encodeOnly) == 1260);
-static_assert(offsetof(PrivateDevmode, verifyEncoding) == 1264);
-static_assert(offsetof(PrivateDevmode, concatMagStrings) == 1268);
-static_assert(offsetof(PrivateDevmode, jisEncoding) == 1272);
-static_assert(offsetof(PrivateDevmode, autoEncodingSettings) == 1276);
-static_assert(offsetof(PrivateDevmode, coercivity) == 1278);
-static_assert(offsetof(PrivateDevmode, trackBitsPerChar) == 1280);
-static_assert(offsetof(PrivateDevmode, trackBitsPerInch) == 1286);
-static_assert(offsetof(PrivateDevmode, laminateOnly) == 1292);
-static_assert(offsetof(PrivateDevmode, laminateSides) == 1296);
-static_assert(offsetof(PrivateDevmode, laminatorProfile) == 1298);
-static_assert(offsetof(PrivateDevmode, laminatorProfileName) == 1300);
-static_assert(offsetof(PrivateDevmode, laminatorSettings) == 1812);
-static_assert(offsetof(PrivateDevmode, usUnits) == 1836);
-static_assert(offsetof(PrivateDevmode, printerName) == 1838);
-static_assert(offsetof(PrivateDevmode, colourAdjustment) == 3004);
-static_assert(offsetof(PrivateDevmode, languageDll) == 3032 && sizeof(HMODULE) == 8);
-static_assert(offsetof(PrivateDevmode, sheetPrinter) == 3048 && sizeof(HANDLE) == 8);
-static_assert(offsetof(PrivateDevmode, magStartPosition) == 3060);
-static_assert(offsetof(PrivateDevmode, imagePreview) == 3064);
-static_assert(offsetof(PrivateDevmode, previewPicture) == 3068);
-static_assert(offsetof(PrivateDevmode, uvOn) == 3072);
-static_assert(offsetof(PrivateDevmode, spareDword) == 3080);
-static_assert(offsetof(PrivateDevmode, bendSolution) == 3084);
-static_assert(offsetof(PrivateDevmode, correctionAreasOn) == 3088);
-static_assert(offsetof(PrivateDevmode, frontCorrection) == 3092);
-static_assert(offsetof(PrivateDevmode, backCorrection) == 3196);
-static_assert(offsetof(CorrectionSettings, correctionAreaCount) == 100);

@@ -56,7 +56,7 @@ bool FeedsByHand(const DEVMODEW& dm) {
 
 }  // namespace
 
-DLLEXPORT BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO info) {
+DLLEXPORT BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO info) try {
     if (info == nullptr)
         return platform::Fail(ERROR_INVALID_PARAMETER);
     if (info->pDevMode == nullptr) {
@@ -85,3 +85,4 @@ DLLEXPORT BOOL DevQueryPrintEx(PDEVQUERYPRINT_INFO info) {
             return Refuse(*info, kTextNoMatchingForm);
     }
 }
+EXPORT_GUARD(FALSE)

@@ -64,7 +64,7 @@ BOOL WriteDriverDefault(LPWSTR printerName, PDEVMODEW out, PLONG size) {
 }  // namespace
 
 DLLEXPORT BOOL DrvConvertDevMode(LPWSTR printerName, PDEVMODEW in, PDEVMODEW out, PLONG size,
-                                 DWORD mode) {
+                                 DWORD mode) try {
     if (size == nullptr) {
         return platform::Fail(ERROR_INVALID_PARAMETER);
     }
@@ -79,3 +79,4 @@ DLLEXPORT BOOL DrvConvertDevMode(LPWSTR printerName, PDEVMODEW in, PDEVMODEW out
             return platform::Fail(ERROR_INVALID_PARAMETER);
     }
 }
+EXPORT_GUARD(FALSE)

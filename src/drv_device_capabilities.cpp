@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include <platform_extensions.h>
 #include <windows.h>
 
 #include "card_papers.h"
@@ -152,10 +153,11 @@ DWORD Answer(WORD capability, DriverDevmode& work, const DEVMODEW* caller, PVOID
 }  // namespace
 
 DLLEXPORT DWORD DrvDeviceCapabilities(HANDLE printer, PWSTR deviceName, WORD capability,
-                                      PVOID output, PDEVMODEW devmode) {
+                                      PVOID output, PDEVMODEW devmode) try {
     DriverDevmode work;
     if (!BuildWorkDevmode(printer, deviceName, devmode, work)) {
         return GDI_ERROR;
     }
     return Answer(capability, work, devmode, output);
 }
+EXPORT_GUARD(GDI_ERROR)

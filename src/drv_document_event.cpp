@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include <platform_extensions.h>
+
 #include "document_split.h"
 #include "event_devmode.h"
 
@@ -42,7 +44,7 @@ void KeepCreatedDcDevmode(ULONG inputSize, PVOID input) {
 }  // namespace
 
 DLLEXPORT int DrvDocumentEvent(HANDLE printer, HDC hdc, int event, ULONG inputSize, PVOID input,
-                               ULONG outputSize, PVOID output) {
+                               ULONG outputSize, PVOID output) try {
     switch (event) {
         case DOCUMENTEVENT_QUERYFILTER:
             return AnswerFilter(outputSize, output);
@@ -65,3 +67,4 @@ DLLEXPORT int DrvDocumentEvent(HANDLE printer, HDC hdc, int event, ULONG inputSi
             return DOCUMENTEVENT_UNSUPPORTED;
     }
 }
+EXPORT_GUARD(DOCUMENTEVENT_FAILURE)

@@ -1,5 +1,6 @@
 #include "drv_printer_event.h"
 
+#include <platform_extensions.h>
 #include <windows.h>
 
 #include "add_card_form.h"
@@ -27,6 +28,7 @@ BOOL InitialisePrinter(LPWSTR printerName) {
 
 }  // namespace
 
-DLLEXPORT BOOL DrvPrinterEvent(LPWSTR printerName, INT event, DWORD, LPARAM) {
+DLLEXPORT BOOL DrvPrinterEvent(LPWSTR printerName, INT event, DWORD, LPARAM) try {
     return event == PRINTER_EVENT_INITIALIZE ? InitialisePrinter(printerName) : TRUE;
 }
+EXPORT_GUARD(FALSE)

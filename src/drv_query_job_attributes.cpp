@@ -50,7 +50,8 @@ void FillLevel4(ATTRIBUTE_INFO_4& info, const DEVMODEW& dm) {
 
 }  // namespace
 
-DLLEXPORT BOOL DrvQueryJobAttributes(HANDLE, PDEVMODEW devmode, DWORD level, LPBYTE attributeInfo) {
+DLLEXPORT BOOL DrvQueryJobAttributes(HANDLE, PDEVMODEW devmode, DWORD level,
+                                     LPBYTE attributeInfo) try {
     if (devmode == nullptr || devmode->dmSize < kPublicFieldsUsed || attributeInfo == nullptr)
         return platform::Fail(ERROR_INVALID_PARAMETER);
     switch (level) {
@@ -71,3 +72,4 @@ DLLEXPORT BOOL DrvQueryJobAttributes(HANDLE, PDEVMODEW devmode, DWORD level, LPB
             return FALSE;
     }
 }
+EXPORT_GUARD(FALSE)

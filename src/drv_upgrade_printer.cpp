@@ -45,7 +45,7 @@ BOOL UpgradePrinter(HANDLE printer) {
 
 }  // namespace
 
-DLLEXPORT BOOL DrvUpgradePrinter(DWORD level, LPBYTE upgradeInfo) {
+DLLEXPORT BOOL DrvUpgradePrinter(DWORD level, LPBYTE upgradeInfo) try {
     const auto* info = reinterpret_cast<const DRIVER_UPGRADE_INFO_1*>(upgradeInfo);
     PRINTER_DEFAULTSW allAccess{nullptr, nullptr, PRINTER_ALL_ACCESS};
     HANDLE printer = nullptr;
@@ -55,3 +55,4 @@ DLLEXPORT BOOL DrvUpgradePrinter(DWORD level, LPBYTE upgradeInfo) {
     ClosePrinter(printer);
     return upgraded;
 }
+EXPORT_GUARD(FALSE)

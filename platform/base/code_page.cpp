@@ -94,16 +94,17 @@ void SetAnsiCodePage(UINT codePage) {
 }  // namespace platform
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcBytes, LPWSTR dest,
-                        int destChars) {
+                        int destChars) try {
     codePage = Resolve(codePage);
     if (src == nullptr || srcBytes == 0 || destChars < 0 || !Supported(codePage))
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     const size_t length = srcBytes < 0 ? std::char_traits<char>::length(src) + 1 : srcBytes;
     return CopyOut(Decode(codePage, std::string_view(src, length)), dest, destChars);
 }
+EXPORT_GUARD(0)
 
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcChars, LPSTR dest, int destBytes,
-                        LPCSTR defaultChar, LPBOOL usedDefault) {
+                        LPCSTR defaultChar, LPBOOL usedDefault) try {
     codePage = Resolve(codePage);
     if (src == nullptr || srcChars == 0 || destBytes < 0 || !Supported(codePage) ||
         (codePage == CP_UTF8 && (defaultChar != nullptr || usedDefault != nullptr))) {
@@ -118,3 +119,4 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcChars, LPSTR d
         *usedDefault = defaulted ? TRUE : FALSE;
     return CopyOut(text, dest, destBytes);
 }
+EXPORT_GUARD(0)

@@ -22,12 +22,13 @@ void Emit(const std::u16string& text) {
 
 }  // namespace
 
-void OutputDebugStringW(LPCWSTR text) {
+void OutputDebugStringW(LPCWSTR text) try {
     if (text != nullptr)
         Emit(std::u16string(text));
 }
+EXPORT_GUARD()
 
-void OutputDebugStringA(LPCSTR text) {
+void OutputDebugStringA(LPCSTR text) try {
     if (text == nullptr || *text == 0)
         return;
     const int chars = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
@@ -36,6 +37,7 @@ void OutputDebugStringA(LPCSTR text) {
     wide.pop_back();  // the terminator
     Emit(wide);
 }
+EXPORT_GUARD()
 
 namespace platform {
 

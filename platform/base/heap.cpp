@@ -83,69 +83,76 @@ Heap* AsHeap(HANDLE heap) {
 
 }  // namespace
 
-HANDLE HeapCreate(DWORD, SIZE_T, SIZE_T maximumSize) {
-    return new Heap(maximumSize);
-}
+HANDLE HeapCreate(DWORD, SIZE_T, SIZE_T maximumSize) try { return new Heap(maximumSize); }
+EXPORT_GUARD(nullptr)
 
-BOOL HeapDestroy(HANDLE heap) {
+BOOL HeapDestroy(HANDLE heap) try {
     if (heap == nullptr || heap == ProcessHeap())
         return platform::Fail(ERROR_INVALID_HANDLE);
     delete AsHeap(heap);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) try {
     if (heap == nullptr)
         return nullptr;
     return AsHeap(heap)->Allocate(bytes, (flags & HEAP_ZERO_MEMORY) != 0);
 }
+EXPORT_GUARD(nullptr)
 
-LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes) {
+LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes) try {
     if (heap == nullptr || memory == nullptr || (flags & HEAP_REALLOC_IN_PLACE_ONLY) != 0)
         return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
     return AsHeap(heap)->Reallocate(memory, bytes, (flags & HEAP_ZERO_MEMORY) != 0);
 }
+EXPORT_GUARD(nullptr)
 
-BOOL HeapFree(HANDLE heap, DWORD, LPVOID memory) {
+BOOL HeapFree(HANDLE heap, DWORD, LPVOID memory) try {
     if (memory == nullptr)
         return TRUE;
     if (heap == nullptr || !AsHeap(heap)->Free(memory))
         return platform::Fail(ERROR_INVALID_PARAMETER);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-SIZE_T HeapSize(HANDLE heap, DWORD, LPCVOID memory) {
+SIZE_T HeapSize(HANDLE heap, DWORD, LPCVOID memory) try {
     return heap == nullptr ? static_cast<SIZE_T>(-1) : AsHeap(heap)->Size(memory);
 }
+EXPORT_GUARD(static_cast<SIZE_T>(-1))
 
 HANDLE GetProcessHeap() {
     return ProcessHeap();
 }
 
 // Global memory is fixed: a handle is the block's address.
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) try {
     void* block = ProcessHeap()->Allocate(bytes, (flags & GMEM_ZEROINIT) != 0);
     if (block == nullptr)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return block;
 }
+EXPORT_GUARD(nullptr)
 
-HGLOBAL GlobalFree(HGLOBAL memory) {
+HGLOBAL GlobalFree(HGLOBAL memory) try {
     if (memory == nullptr || ProcessHeap()->Free(memory))
         return nullptr;
     SetLastError(ERROR_INVALID_HANDLE);
     return memory;
 }
+EXPORT_GUARD(memory)
 
-LPVOID GlobalLock(HGLOBAL memory) {
-    return memory;
-}
+LPVOID GlobalLock(HGLOBAL memory) try { return memory; }
+EXPORT_GUARD(nullptr)
 
+// The lock count is always zero again.
 BOOL GlobalUnlock(HGLOBAL) {
     return FALSE;
-}  // the lock count is always zero again
+}
 
-SIZE_T GlobalSize(HGLOBAL memory) {
+SIZE_T GlobalSize(HGLOBAL memory) try {
     const SIZE_T size = ProcessHeap()->Size(memory);
     return size == static_cast<SIZE_T>(-1) ? 0 : size;
 }
+EXPORT_GUARD(0)

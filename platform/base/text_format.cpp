@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include <platform_extensions.h>
 #include <strsafe.h>
 #include <windows.h>
 
@@ -423,74 +424,85 @@ HRESULT FormatSafe(Ch* dest, size_t destChars, const Ch* format, va_list args) {
 
 }  // namespace
 
-int wvsprintfW(LPWSTR out, LPCWSTR format, va_list args) {
+int wvsprintfW(LPWSTR out, LPCWSTR format, va_list args) try {
     return FormatLimited(out, format, args);
 }
+EXPORT_GUARD(0)
 
-int wvsprintfA(LPSTR out, LPCSTR format, va_list args) {
+int wvsprintfA(LPSTR out, LPCSTR format, va_list args) try {
     return FormatLimited(out, format, args);
 }
+EXPORT_GUARD(0)
 
-int wsprintfW(LPWSTR out, LPCWSTR format, ...) {
+int wsprintfW(LPWSTR out, LPCWSTR format, ...) try {
     va_list args;
     va_start(args, format);
     const int result = FormatLimited(out, format, args);
     va_end(args);
     return result;
 }
+EXPORT_GUARD(0)
 
-int wsprintfA(LPSTR out, LPCSTR format, ...) {
+int wsprintfA(LPSTR out, LPCSTR format, ...) try {
     va_list args;
     va_start(args, format);
     const int result = FormatLimited(out, format, args);
     va_end(args);
     return result;
 }
+EXPORT_GUARD(0)
 
-int _snwprintf(WCHAR* out, size_t count, const WCHAR* format, ...) {
+int _snwprintf(WCHAR* out, size_t count, const WCHAR* format, ...) try {
     va_list args;
     va_start(args, format);
     const int result = FormatCounted(out, count, format, args);
     va_end(args);
     return result;
 }
+EXPORT_GUARD(-1)
 
-int _snprintf(char* out, size_t count, const char* format, ...) {
+int _snprintf(char* out, size_t count, const char* format, ...) try {
     va_list args;
     va_start(args, format);
     const int result = FormatCounted(out, count, format, args);
     va_end(args);
     return result;
 }
+EXPORT_GUARD(-1)
 
-HRESULT StringCchVPrintfW(LPWSTR dest, size_t destChars, LPCWSTR format, va_list args) {
+HRESULT StringCchVPrintfW(LPWSTR dest, size_t destChars, LPCWSTR format, va_list args) try {
     return FormatSafe(dest, destChars, format, args);
 }
+EXPORT_GUARD(E_OUTOFMEMORY)
 
-HRESULT StringCchVPrintfA(LPSTR dest, size_t destChars, LPCSTR format, va_list args) {
+HRESULT StringCchVPrintfA(LPSTR dest, size_t destChars, LPCSTR format, va_list args) try {
     return FormatSafe(dest, destChars, format, args);
 }
+EXPORT_GUARD(E_OUTOFMEMORY)
 
-HRESULT StringCchPrintfW(LPWSTR dest, size_t destChars, LPCWSTR format, ...) {
+HRESULT StringCchPrintfW(LPWSTR dest, size_t destChars, LPCWSTR format, ...) try {
     va_list args;
     va_start(args, format);
     const HRESULT result = FormatSafe(dest, destChars, format, args);
     va_end(args);
     return result;
 }
+EXPORT_GUARD(E_OUTOFMEMORY)
 
-HRESULT StringCchPrintfA(LPSTR dest, size_t destChars, LPCSTR format, ...) {
+HRESULT StringCchPrintfA(LPSTR dest, size_t destChars, LPCSTR format, ...) try {
     va_list args;
     va_start(args, format);
     const HRESULT result = FormatSafe(dest, destChars, format, args);
     va_end(args);
     return result;
 }
+EXPORT_GUARD(E_OUTOFMEMORY)
 
-HRESULT StringCbPrintfW(LPWSTR dest, size_t destBytes, LPCWSTR format, ...) {
+HRESULT StringCbPrintfW(LPWSTR dest, size_t destBytes, LPCWSTR format, ...) try {
     va_list args;
     va_start(args, format);
     const HRESULT result = FormatSafe(dest, destBytes / sizeof(WCHAR), format, args);
     va_end(args);
     return result;
 }
+EXPORT_GUARD(E_OUTOFMEMORY)

@@ -44,6 +44,23 @@ inline BOOL Result(DWORD status) {
     return status == ERROR_SUCCESS ? TRUE : Fail(status);
 }
 
+// The guard of every exported function, so that no exception crosses to a caller in C or in
+// another module: the function is a function-try-block ended by the guard with its documented
+// failure value,
+//   BOOL DeleteDC(HDC hdc) try {
+//       ...
+//   }
+//   EXPORT_GUARD(FALSE)
+// An allocation failure answers the failure value with ERROR_NOT_ENOUGH_MEMORY; any other
+// exception with ERROR_INTERNAL_ERROR and a line of debug output naming the function.
+#define EXPORT_GUARD(failure)               \
+    catch (...) {                           \
+        platform::NoteFailedCall(__func__); \
+        return failure;                     \
+    }
+// Sets the last error for the exception being handled (see EXPORT_GUARD).
+void NoteFailedCall(const char* function) noexcept;
+
 // TRUE when `handle` is a file handle of this process opened with write access, so that a
 // module handed a file handle as a number can check it before writing. Otherwise FALSE with
 // ERROR_INVALID_HANDLE, or ERROR_ACCESS_DENIED for a file opened without write access.
@@ -52,10 +69,11 @@ BOOL IsWritableFileHandle(HANDLE handle);
 // A module's entry point, the stand-in for DllMain: the layer calls it with DLL_PROCESS_ATTACH
 // when LoadLibraryW first loads the module (FALSE refuses the load) and with
 // DLL_PROCESS_DETACH before the last reference is freed. Use once, at file scope of one source.
-#define DLL_ENTRY_POINT(function)                                                              \
-    DLLEXPORT BOOL platform_dll_entry_point(HINSTANCE module, DWORD reason, LPVOID reserved) { \
-        return function(module, reason, reserved);                                             \
-    }
+#define DLL_ENTRY_POINT(function)                                                                  \
+    DLLEXPORT BOOL platform_dll_entry_point(HINSTANCE module, DWORD reason, LPVOID reserved) try { \
+        return function(module, reason, reserved);                                                 \
+    }                                                                                              \
+    EXPORT_GUARD(FALSE)
 inline constexpr char kDllEntryPointSymbol[] = "platform_dll_entry_point";
 using DllEntryPointFunction = BOOL(WINAPI*)(HINSTANCE module, DWORD reason, LPVOID reserved);
 

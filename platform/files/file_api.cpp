@@ -128,7 +128,7 @@ std::optional<off_t> SizeOf(HANDLE handle) {
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES,
-                   DWORD disposition, DWORD, HANDLE templateFile) {
+                   DWORD disposition, DWORD, HANDLE templateFile) try {
     if (disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING || templateFile != nullptr ||
         (shareMode & ~(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)) != 0) {
         return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
@@ -158,8 +158,10 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_A
     SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
 }
+EXPORT_GUARD(INVALID_HANDLE_VALUE)
 
-BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
+BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read,
+              LPOVERLAPPED overlapped) try {
     if (read != nullptr)
         *read = 0;
     if (overlapped != nullptr || (buffer == nullptr && toRead > 0)) {
@@ -182,9 +184,10 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLA
         return TRUE;
     });
 }
+EXPORT_GUARD(FALSE)
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written,
-               LPOVERLAPPED overlapped) {
+               LPOVERLAPPED overlapped) try {
     if (written != nullptr)
         *written = 0;
     if (overlapped != nullptr || (buffer == nullptr && toWrite > 0)) {
@@ -209,8 +212,9 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written,
         return TRUE;
     });
 }
+EXPORT_GUARD(FALSE)
 
-DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
+DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh) try {
     const auto size = SizeOf(handle);
     if (!size)
         return INVALID_FILE_SIZE;
@@ -219,8 +223,9 @@ DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(*size);
 }
+EXPORT_GUARD(INVALID_FILE_SIZE)
 
-BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) {
+BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) try {
     if (size == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     const auto bytes = SizeOf(handle);
@@ -229,8 +234,9 @@ BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) {
     size->QuadPart = *bytes;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method) {
+DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method) try {
     const auto file = FindFileHandle(handle);
     if (!file)
         return INVALID_SET_FILE_POINTER;
@@ -248,9 +254,10 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD met
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(*position);
 }
+EXPORT_GUARD(INVALID_SET_FILE_POINTER)
 
 BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newPosition,
-                      DWORD method) {
+                      DWORD method) try {
     const auto file = FindFileHandle(handle);
     if (!file)
         return FALSE;
@@ -261,14 +268,16 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newP
         newPosition->QuadPart = *position;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL FlushFileBuffers(HANDLE handle) {
+BOOL FlushFileBuffers(HANDLE handle) try {
     return WithFile(handle, kWriteRight, [](const OpenFile& file) {
         return fsync(file.fd) == 0 ? TRUE : Fail(ErrorFromErrno(errno));
     });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL DeleteFileW(LPCWSTR fileName) {
+BOOL DeleteFileW(LPCWSTR fileName) try {
     const auto path = MappedPath(fileName);
     if (!path)
         return Fail(ERROR_PATH_NOT_FOUND);
@@ -284,8 +293,9 @@ BOOL DeleteFileW(LPCWSTR fileName) {
     }
     return unlink(path->c_str()) == 0 ? TRUE : Fail(ErrorFromErrno(errno));
 }
+EXPORT_GUARD(FALSE)
 
-BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
+BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) try {
     const auto path = MappedPath(pathName);
     if (!path)
         return Fail(ERROR_PATH_NOT_FOUND);
@@ -295,3 +305,4 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
         return Fail(ERROR_ALREADY_EXISTS);
     return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
 }
+EXPORT_GUARD(FALSE)

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include <platform_extensions.h>
 #include <windows.h>
 
 namespace platform {
@@ -29,7 +30,7 @@ bool RegisterHandleKind(CloseHandleOfKind close) {
 
 }  // namespace platform
 
-BOOL CloseHandle(HANDLE handle) {
+BOOL CloseHandle(HANDLE handle) try {
     std::vector<platform::CloseHandleOfKind> closers;
     {
         std::lock_guard lock(platform::Kinds().mutex);
@@ -42,3 +43,4 @@ BOOL CloseHandle(HANDLE handle) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
 }
+EXPORT_GUARD(FALSE)

@@ -62,7 +62,7 @@ HBITMAP CompatibleBitmap(const DeviceContext* dc, int width, int height) {
 
 }  // namespace
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const VOID* bits) {
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const VOID* bits) try {
     const ULONG format = bitCount <= 32 ? FormatOfBitCount(static_cast<WORD>(bitCount)) : 0;
     if (planes != 1 || !format)
         return platform::Fail<HBITMAP>(ERROR_INVALID_PARAMETER);
@@ -74,14 +74,16 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const VO
     }
     return bitmap;
 }
+EXPORT_GUARD(nullptr)
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) try {
     const auto dc = FindDc(hdc);
     return dc ? CompatibleBitmap(dc.get(), width, height) : nullptr;
 }
+EXPORT_GUARD(nullptr)
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section,
-                         DWORD) {
+                         DWORD) try {
     if (section)
         return platform::Fail<HBITMAP>(ERROR_NOT_SUPPORTED);
     const auto dib = ReadDibFormat(info, usage);
@@ -95,9 +97,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, VOID** bits, H
         *bits = bitmap ? FindGdiObjectOf<Bitmap>(bitmap)->surface->object.pvBits : nullptr;
     return bitmap;
 }
+EXPORT_GUARD(nullptr)
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const VOID* bits,
-                       const BITMAPINFO* info, UINT usage) {
+                       const BITMAPINFO* info, UINT usage) try {
     if (!header || header->biWidth <= 0 || header->biHeight == 0 ||
         header->biHeight == std::numeric_limits<LONG>::min()) {
         return platform::Fail<HBITMAP>(ERROR_INVALID_PARAMETER);
@@ -114,3 +117,4 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     }
     return bitmap;
 }
+EXPORT_GUARD(nullptr)

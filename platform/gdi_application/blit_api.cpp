@@ -46,19 +46,21 @@ BOOL Stretch(HDC hdc, const WideBox& to, HDC sourceDc, const WideBox& from, DWOR
 
 // A negative extent takes the pixels before the position, on both sides alike.
 BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            DWORD rop) {
+            DWORD rop) try {
     const WideBox to = Ordered(BlockBox(x, y, width, height));
     const WideBox from = Ordered(BlockBox(sourceX, sourceY, width, height));
     return Stretch(hdc, to, source, from, rop);
 }
+EXPORT_GUARD(FALSE)
 
 BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                int sourceWidth, int sourceHeight, DWORD rop) {
+                int sourceWidth, int sourceHeight, DWORD rop) try {
     return Stretch(hdc, StretchBox(x, y, width, height), source,
                    StretchBox(sourceX, sourceY, sourceWidth, sourceHeight), rop);
 }
+EXPORT_GUARD(FALSE)
 
-BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) try {
     if (UsesSource(static_cast<BYTE>(rop >> 16)))
         return platform::Fail(ERROR_INVALID_PARAMETER);
     const auto dc = FindDc(hdc);
@@ -67,8 +69,9 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     return TransferBlock(*dc, dc->ToDevice(BlockBox(x, y, width, height)), nullptr, {}, nullptr,
                          rop);
 }
+EXPORT_GUARD(FALSE)
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -79,8 +82,9 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
         return TRUE;
     return TransferBlock(*dc, dc->ToDevice(*rect), nullptr, {}, logical.get(), PATCOPY);
 }
+EXPORT_GUARD(0)
 
-BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
+BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -101,3 +105,4 @@ BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush) {
     return CallDdi(target, HOOK_PAINT, INDEX_DrvPaint, EngPaint, target.surface, &*clip,
                    static_cast<BRUSHOBJ*>(realized.get()), &brushOrigin, MixOf(*dc));
 }
+EXPORT_GUARD(FALSE)

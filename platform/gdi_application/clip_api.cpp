@@ -20,11 +20,10 @@ int CombineWithRect(HDC hdc, const RECT& logical, int mode) {
 
 }  // namespace
 
-int SelectClipRgn(HDC hdc, HRGN region) {
-    return ExtSelectClipRgn(hdc, region, RGN_COPY);
-}
+int SelectClipRgn(HDC hdc, HRGN region) try { return ExtSelectClipRgn(hdc, region, RGN_COPY); }
+EXPORT_GUARD(ERROR)
 
-int ExtSelectClipRgn(HDC hdc, HRGN region, int mode) {
+int ExtSelectClipRgn(HDC hdc, HRGN region, int mode) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return ERROR;
@@ -33,16 +32,19 @@ int ExtSelectClipRgn(HDC hdc, HRGN region, int mode) {
         return platform::Fail(ERROR_INVALID_HANDLE, ERROR);
     return SelectClipRegion(*dc, found.get(), mode);
 }
+EXPORT_GUARD(ERROR)
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) try {
     return CombineWithRect(hdc, {left, top, right, bottom}, RGN_AND);
 }
+EXPORT_GUARD(ERROR)
 
-int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
+int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) try {
     return CombineWithRect(hdc, {left, top, right, bottom}, RGN_DIFF);
 }
+EXPORT_GUARD(ERROR)
 
-int GetClipBox(HDC hdc, LPRECT rect) {
+int GetClipBox(HDC hdc, LPRECT rect) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return ERROR;
@@ -55,3 +57,4 @@ int GetClipBox(HDC hdc, LPRECT rect) {
     *rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     return visible.Complexity();
 }
+EXPORT_GUARD(ERROR)

@@ -28,22 +28,25 @@ HDC PrinterDc(LPCWSTR driver, LPCWSTR device, const DEVMODEW* devmode, bool info
 
 }  // namespace
 
-HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devmode) {
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devmode) try {
     return PrinterDc(driver, device, devmode, false);
 }
+EXPORT_GUARD(nullptr)
 
-HDC CreateICW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devmode) {
+HDC CreateICW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const DEVMODEW* devmode) try {
     return PrinterDc(driver, device, devmode, true);
 }
+EXPORT_GUARD(nullptr)
 
-HDC CreateCompatibleDC(HDC hdc) {
+HDC CreateCompatibleDC(HDC hdc) try {
     if (!hdc)
         return AddDc(std::make_shared<DeviceContext>(DisplayCaps()));
     const auto dc = FindDc(hdc);
     return dc ? AddDc(std::make_shared<DeviceContext>(dc->Caps())) : nullptr;
 }
+EXPORT_GUARD(nullptr)
 
-HDC ResetDCW(HDC hdc, const DEVMODEW* devmode) {
+HDC ResetDCW(HDC hdc, const DEVMODEW* devmode) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return nullptr;
@@ -51,8 +54,9 @@ HDC ResetDCW(HDC hdc, const DEVMODEW* devmode) {
         return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
     return ResetPrinterDc(*dc, devmode) ? hdc : nullptr;
 }
+EXPORT_GUARD(nullptr)
 
-BOOL DeleteDC(HDC hdc) {
+BOOL DeleteDC(HDC hdc) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -67,3 +71,4 @@ BOOL DeleteDC(HDC hdc) {
     RemoveDc(hdc);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

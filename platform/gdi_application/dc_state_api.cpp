@@ -86,95 +86,104 @@ void MoveBitmapSelection(DeviceContext& dc, const DcAttributes& restored) {
 
 }  // namespace
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
+COLORREF SetTextColor(HDC hdc, COLORREF color) try {
     return Exchange(hdc, &DcAttributes::textColor, color, COLORREF{CLR_INVALID}, AnyColor);
 }
+EXPORT_GUARD(CLR_INVALID)
 
-COLORREF GetTextColor(HDC hdc) {
+COLORREF GetTextColor(HDC hdc) try {
     return Read(hdc, &DcAttributes::textColor, COLORREF{CLR_INVALID});
 }
+EXPORT_GUARD(CLR_INVALID)
 
-COLORREF SetBkColor(HDC hdc, COLORREF color) {
+COLORREF SetBkColor(HDC hdc, COLORREF color) try {
     return Exchange(hdc, &DcAttributes::backgroundColor, color, COLORREF{CLR_INVALID}, AnyColor);
 }
+EXPORT_GUARD(CLR_INVALID)
 
-COLORREF GetBkColor(HDC hdc) {
+COLORREF GetBkColor(HDC hdc) try {
     return Read(hdc, &DcAttributes::backgroundColor, COLORREF{CLR_INVALID});
 }
+EXPORT_GUARD(CLR_INVALID)
 
-int SetBkMode(HDC hdc, int mode) {
+int SetBkMode(HDC hdc, int mode) try {
     return Exchange(hdc, &DcAttributes::backgroundMode, mode, 0, Range{TRANSPARENT, OPAQUE});
 }
+EXPORT_GUARD(0)
 
-int GetBkMode(HDC hdc) {
-    return Read(hdc, &DcAttributes::backgroundMode, 0);
-}
+int GetBkMode(HDC hdc) try { return Read(hdc, &DcAttributes::backgroundMode, 0); }
+EXPORT_GUARD(0)
 
-int SetROP2(HDC hdc, int rop2) {
+int SetROP2(HDC hdc, int rop2) try {
     return Exchange(hdc, &DcAttributes::rop2, rop2, 0, Range{R2_BLACK, R2_WHITE});
 }
+EXPORT_GUARD(0)
 
-int GetROP2(HDC hdc) {
-    return Read(hdc, &DcAttributes::rop2, 0);
-}
+int GetROP2(HDC hdc) try { return Read(hdc, &DcAttributes::rop2, 0); }
+EXPORT_GUARD(0)
 
-int SetPolyFillMode(HDC hdc, int mode) {
+int SetPolyFillMode(HDC hdc, int mode) try {
     return Exchange(hdc, &DcAttributes::polyFillMode, mode, 0, Range{ALTERNATE, WINDING});
 }
+EXPORT_GUARD(0)
 
-int GetPolyFillMode(HDC hdc) {
-    return Read(hdc, &DcAttributes::polyFillMode, 0);
-}
+int GetPolyFillMode(HDC hdc) try { return Read(hdc, &DcAttributes::polyFillMode, 0); }
+EXPORT_GUARD(0)
 
-int SetStretchBltMode(HDC hdc, int mode) {
+int SetStretchBltMode(HDC hdc, int mode) try {
     return Exchange(hdc, &DcAttributes::stretchMode, mode, 0, Range{BLACKONWHITE, HALFTONE});
 }
+EXPORT_GUARD(0)
 
-int GetStretchBltMode(HDC hdc) {
-    return Read(hdc, &DcAttributes::stretchMode, 0);
-}
+int GetStretchBltMode(HDC hdc) try { return Read(hdc, &DcAttributes::stretchMode, 0); }
+EXPORT_GUARD(0)
 
-UINT SetTextAlign(HDC hdc, UINT align) {
+UINT SetTextAlign(HDC hdc, UINT align) try {
     return Exchange(hdc, &DcAttributes::textAlign, align, UINT{GDI_ERROR}, IsTextAlign);
 }
+EXPORT_GUARD(GDI_ERROR)
 
-UINT GetTextAlign(HDC hdc) {
-    return Read(hdc, &DcAttributes::textAlign, UINT{GDI_ERROR});
-}
+UINT GetTextAlign(HDC hdc) try { return Read(hdc, &DcAttributes::textAlign, UINT{GDI_ERROR}); }
+EXPORT_GUARD(GDI_ERROR)
 
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT previous) try {
     return ExchangePoint(hdc, &DcAttributes::brushOrigin, {x, y}, previous);
 }
+EXPORT_GUARD(FALSE)
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) try {
     return ExchangePoint(hdc, &DcAttributes::viewportOrigin, {x, y}, previous);
 }
+EXPORT_GUARD(FALSE)
 
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin) {
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin) try {
     return ReadPoint(hdc, &DcAttributes::viewportOrigin, origin);
 }
+EXPORT_GUARD(FALSE)
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous) {
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous) try {
     return ExchangePoint(hdc, &DcAttributes::windowOrigin, {x, y}, previous);
 }
+EXPORT_GUARD(FALSE)
 
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin) {
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin) try {
     return ReadPoint(hdc, &DcAttributes::windowOrigin, origin);
 }
+EXPORT_GUARD(FALSE)
 
-int SetMapMode(HDC hdc, int mode) {
+int SetMapMode(HDC hdc, int mode) try {
     if (!FindDc(hdc))
         return 0;
     if (mode != MM_TEXT)
         return platform::Fail(ERROR_NOT_SUPPORTED, 0);
     return MM_TEXT;
 }
+EXPORT_GUARD(0)
 
-int GetMapMode(HDC hdc) {
-    return FindDc(hdc) ? MM_TEXT : 0;
-}
+int GetMapMode(HDC hdc) try { return FindDc(hdc) ? MM_TEXT : 0; }
+EXPORT_GUARD(0)
 
-BOOL SetColorAdjustment(HDC hdc, const COLORADJUSTMENT* adjustment) {
+BOOL SetColorAdjustment(HDC hdc, const COLORADJUSTMENT* adjustment) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -183,26 +192,29 @@ BOOL SetColorAdjustment(HDC hdc, const COLORADJUSTMENT* adjustment) {
     dc->attributes.colorAdjustment = *adjustment;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL GetColorAdjustment(HDC hdc, COLORADJUSTMENT* adjustment) {
+BOOL GetColorAdjustment(HDC hdc, COLORADJUSTMENT* adjustment) try {
     const auto dc = FindDc(hdc);
     if (!dc || !adjustment)
         return FALSE;
     *adjustment = dc->attributes.colorAdjustment;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-int SaveDC(HDC hdc) {
+int SaveDC(HDC hdc) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return 0;
     dc->savedAttributes.push_back(dc->attributes);
     return static_cast<int>(dc->savedAttributes.size());
 }
+EXPORT_GUARD(0)
 
 // A positive level restores the state that SaveDC answered with that number, a negative one
 // counts back from the latest.
-BOOL RestoreDC(HDC hdc, int savedDc) {
+BOOL RestoreDC(HDC hdc, int savedDc) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -216,3 +228,4 @@ BOOL RestoreDC(HDC hdc, int savedDc) {
     dc->attributes = std::move(restored);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

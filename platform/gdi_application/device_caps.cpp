@@ -1,5 +1,7 @@
 #include "gdi_application/device_caps.h"
 
+#include <platform_extensions.h>
+
 #include "gdi_application/device_context.h"
 
 namespace platform::gdi {
@@ -97,7 +99,7 @@ GDIINFO DisplayCaps() {
 
 using namespace platform::gdi;
 
-int GetDeviceCaps(HDC hdc, int index) {
+int GetDeviceCaps(HDC hdc, int index) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return 0;
@@ -107,3 +109,4 @@ int GetDeviceCaps(HDC hdc, int index) {
     }
     return 0;
 }
+EXPORT_GUARD(0)

@@ -91,7 +91,7 @@ Font* DeviceContext::RealizedFont() {
     const auto& selected = attributes.font.object;
     const SIZE resolution{static_cast<LONG>(Caps().ulLogPixelsX),
                           static_cast<LONG>(Caps().ulLogPixelsY)};
-    if (selected != realizedFrom_ || resolution.cx != realizedAt_.cx ||
+    if (!realizedFont_ || selected != realizedFrom_ || resolution.cx != realizedAt_.cx ||
         resolution.cy != realizedAt_.cy) {
         realizedFont_ = Font::Realize(*selected, resolution);
         realizedFrom_ = selected;

@@ -40,7 +40,7 @@ void DescribeBitmap(const Bitmap& bitmap, BITMAPINFOHEADER& header) {
 }  // namespace
 
 int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const VOID* bits, const BITMAPINFO* info,
-              UINT usage) {
+              UINT usage) try {
     const auto target = FindGdiObjectOf<Bitmap>(bitmap);
     if (!target)
         return platform::Fail(ERROR_INVALID_HANDLE, 0);
@@ -60,9 +60,10 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const VOID* bits, con
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     return count;
 }
+EXPORT_GUARD(0)
 
 int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
-              UINT usage) {
+              UINT usage) try {
     const auto source = FindGdiObjectOf<Bitmap>(bitmap);
     if (!source)
         return platform::Fail(ERROR_INVALID_HANDLE, 0);
@@ -99,3 +100,4 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAP
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     return std::min(static_cast<LONG>(start) + count, height) - static_cast<LONG>(start);
 }
+EXPORT_GUARD(0)

@@ -37,7 +37,7 @@ bool LiesInside(const WideBox& box, SIZEL size) {
 
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sourceX, int sourceY,
                   int sourceWidth, int sourceHeight, const VOID* bits, const BITMAPINFO* info,
-                  UINT usage, DWORD rop) {
+                  UINT usage, DWORD rop) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return 0;
@@ -59,10 +59,11 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sourceX, int
         return 0;
     return dib->topDown && rop != SRCCOPY ? -dib->size.cy : dib->size.cy;
 }
+EXPORT_GUARD(0)
 
 int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sourceX, int sourceY,
                       UINT startScan, UINT lines, const VOID* bits, const BITMAPINFO* info,
-                      UINT usage) {
+                      UINT usage) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return 0;
@@ -87,3 +88,4 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sour
         return 0;
     return count;
 }
+EXPORT_GUARD(0)

@@ -62,7 +62,7 @@ int Declined(DWORD fallback) {
 
 }  // namespace
 
-int StartDocW(HDC hdc, const DOCINFOW* document) {
+int StartDocW(HDC hdc, const DOCINFOW* document) try {
     auto call = PrinterDcIn(hdc, {DocumentPhase::None});
     if (!call)
         return SP_ERROR;
@@ -91,8 +91,9 @@ int StartDocW(HDC hdc, const DOCINFOW* document) {
     call->device.SendEvent(hdc, DOCUMENTEVENT_STARTDOCPOST, sizeof(posted), &posted);
     return static_cast<int>(jobId);
 }
+EXPORT_GUARD(SP_ERROR)
 
-int StartPage(HDC hdc) {
+int StartPage(HDC hdc) try {
     auto call = PrinterDcIn(hdc, {DocumentPhase::InDocument});
     if (!call)
         return SP_ERROR;
@@ -111,8 +112,9 @@ int StartPage(HDC hdc) {
     ++call->device.document.pagesStarted;
     return 1;
 }
+EXPORT_GUARD(SP_ERROR)
 
-int EndPage(HDC hdc) {
+int EndPage(HDC hdc) try {
     auto call = PrinterDcIn(hdc, {DocumentPhase::InPage});
     if (!call)
         return SP_ERROR;
@@ -128,8 +130,9 @@ int EndPage(HDC hdc) {
     const BOOL ended = EndPagePrinter(device.Printer());
     return sent && ended ? 1 : SP_ERROR;
 }
+EXPORT_GUARD(SP_ERROR)
 
-int EndDoc(HDC hdc) {
+int EndDoc(HDC hdc) try {
     auto call = PrinterDcIn(hdc, {DocumentPhase::InDocument, DocumentPhase::InPage});
     if (!call)
         return SP_ERROR;
@@ -147,8 +150,9 @@ int EndDoc(HDC hdc) {
     device.SendEvent(hdc, DOCUMENTEVENT_ENDDOCPOST);
     return ended && closed ? 1 : SP_ERROR;
 }
+EXPORT_GUARD(SP_ERROR)
 
-int AbortDoc(HDC hdc) {
+int AbortDoc(HDC hdc) try {
     auto call = PrinterDcIn(hdc, {DocumentPhase::InDocument, DocumentPhase::InPage});
     if (!call)
         return SP_ERROR;
@@ -159,3 +163,4 @@ int AbortDoc(HDC hdc) {
     device.document = {};
     return 1;
 }
+EXPORT_GUARD(SP_ERROR)

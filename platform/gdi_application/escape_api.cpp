@@ -32,7 +32,7 @@ std::shared_ptr<DeviceContext> PrinterDcOf(HDC hdc) {
 
 }  // namespace
 
-int ExtEscape(HDC hdc, int escape, int inputSize, LPCSTR input, int outputSize, LPSTR output) {
+int ExtEscape(HDC hdc, int escape, int inputSize, LPCSTR input, int outputSize, LPSTR output) try {
     const auto dc = PrinterDcOf(hdc);
     if (!dc)
         return 0;
@@ -53,12 +53,14 @@ int ExtEscape(HDC hdc, int escape, int inputSize, LPCSTR input, int outputSize, 
         static_cast<ULONG>(inputSize), static_cast<PVOID>(in), static_cast<ULONG>(outputSize),
         static_cast<PVOID>(output)));
 }
+EXPORT_GUARD(-1)
 
-int Escape(HDC hdc, int escape, int inputSize, LPCSTR input, LPVOID output) {
+int Escape(HDC hdc, int escape, int inputSize, LPCSTR input, LPVOID output) try {
     return ExtEscape(hdc, escape, inputSize, input, 0, static_cast<LPSTR>(output));
 }
+EXPORT_GUARD(-1)
 
-int DrawEscape(HDC hdc, int escape, int inputSize, LPCSTR input) {
+int DrawEscape(HDC hdc, int escape, int inputSize, LPCSTR input) try {
     const auto dc = PrinterDcOf(hdc);
     if (!dc)
         return 0;
@@ -75,3 +77,4 @@ int DrawEscape(HDC hdc, int escape, int inputSize, LPCSTR input) {
         clip ? static_cast<CLIPOBJ*>(&*clip) : nullptr, &bounds, static_cast<ULONG>(inputSize),
         static_cast<PVOID>(const_cast<char*>(input))));
 }
+EXPORT_GUARD(-1)

@@ -39,17 +39,18 @@ TEXTMETRICW TextMetricsOf(const FontMetrics& m, const LOGFONTW& request, const G
 
 }  // namespace
 
-HFONT CreateFontIndirectW(const LOGFONTW* font) {
+HFONT CreateFontIndirectW(const LOGFONTW* font) try {
     if (!font)
         return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
     LOGFONTW copy = *font;
     copy.lfFaceName[LF_FACESIZE - 1] = 0;
     return static_cast<HFONT>(AddGdiObject(std::make_shared<const LOGFONTW>(copy)));
 }
+EXPORT_GUARD(nullptr)
 
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName) {
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName) try {
     LOGFONTW font{height,
                   width,
                   escapement,
@@ -70,25 +71,32 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
     }
     return CreateFontIndirectW(&font);
 }
+EXPORT_GUARD(nullptr)
 
-BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics) {
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
-    Font* font = dc->RealizedFont();
-    if (!metrics || !font)
+    if (!metrics)
         return platform::Fail(ERROR_INVALID_PARAMETER);
+    Font* font = dc->RealizedFont();
+    if (!font)
+        return FALSE;  // with the error of the font's realization
     *metrics = TextMetricsOf(font->Metrics(), *dc->attributes.font.object, dc->Caps());
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
-    Font* font = dc->RealizedFont();
-    if (!size || count < 0 || (count > 0 && !text) || !font)
+    if (!size || count < 0 || (count > 0 && !text))
         return platform::Fail(ERROR_INVALID_PARAMETER);
+    Font* font = dc->RealizedFont();
+    if (!font)
+        return FALSE;  // with the error of the font's realization
     *size = TextExtent(*font, std::u16string_view(text ? text : u"", static_cast<size_t>(count)));
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

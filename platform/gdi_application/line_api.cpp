@@ -17,7 +17,7 @@ bool InOpenPath(const DeviceContext& dc) {
 
 }  // namespace
 
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -28,16 +28,18 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
         dc->path->MoveTo(ToFix(dc->ToDevicePoint(POINT{x, y})));
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position) {
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT position) try {
     const auto dc = FindDc(hdc);
     if (!dc || !position)
         return FALSE;
     *position = dc->attributes.currentPosition;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL LineTo(HDC hdc, int x, int y) {
+BOOL LineTo(HDC hdc, int x, int y) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -53,8 +55,9 @@ BOOL LineTo(HDC hdc, int x, int y) {
         dc->attributes.currentPosition = to;
     return drawn;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL Polyline(HDC hdc, const POINT* points, int count) {
+BOOL Polyline(HDC hdc, const POINT* points, int count) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -64,8 +67,9 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
     return DrawFigure(*dc, PathPaint::Stroke,
                       [&](WidePath& path) { AddPolyline(path, *device, true); });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
+BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -77,8 +81,9 @@ BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
         AddBeziers(path, std::span(*device).subspan(1));
     });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
+BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -95,3 +100,4 @@ BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
         dc->attributes.currentPosition = points[count - 1];
     return drawn;
 }
+EXPORT_GUARD(FALSE)

@@ -140,7 +140,7 @@ struct TypeOf {
 
 }  // namespace
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return nullptr;
@@ -149,8 +149,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         return platform::Fail(ERROR_INVALID_HANDLE, nullptr);
     return std::visit(Select{*dc, object}, *found);
 }
+EXPORT_GUARD(nullptr)
 
-BOOL DeleteObject(HGDIOBJ object) {
+BOOL DeleteObject(HGDIOBJ object) try {
     const auto bitmap = FindGdiObjectOf<Bitmap>(object);
     if (bitmap && bitmap->selectedInto)
         return platform::Fail(ERROR_INVALID_PARAMETER);
@@ -162,9 +163,10 @@ BOOL DeleteObject(HGDIOBJ object) {
         EngDeleteSurface(static_cast<HSURF>(object));
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
 // A pen's description is never cut short: a buffer too small for it answers 0.
-int GetObjectW(HANDLE object, int size, LPVOID buffer) {
+int GetObjectW(HANDLE object, int size, LPVOID buffer) try {
     const auto found = FindGdiObject(object);
     if (!found)
         return platform::Fail(ERROR_INVALID_HANDLE, 0);
@@ -178,11 +180,13 @@ int GetObjectW(HANDLE object, int size, LPVOID buffer) {
     std::memcpy(buffer, bytes.data(), copied);
     return static_cast<int>(copied);
 }
+EXPORT_GUARD(0)
 
-DWORD GetObjectType(HGDIOBJ object) {
+DWORD GetObjectType(HGDIOBJ object) try {
     if (const auto found = FindGdiObject(object))
         return std::visit(TypeOf{}, *found);
     if (const auto dc = FindDc(static_cast<HDC>(object)))
         return dc->IsMemory() ? OBJ_MEMDC : OBJ_DC;
     return 0;
 }
+EXPORT_GUARD(0)

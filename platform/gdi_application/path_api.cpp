@@ -23,7 +23,7 @@ BOOL DrawEndedPath(HDC hdc, PathPaint paint) {
 
 }  // namespace
 
-BOOL BeginPath(HDC hdc) {
+BOOL BeginPath(HDC hdc) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -32,8 +32,9 @@ BOOL BeginPath(HDC hdc) {
     dc->path->MoveTo(ToFix(dc->ToDevicePoint(dc->attributes.currentPosition)));
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL EndPath(HDC hdc) {
+BOOL EndPath(HDC hdc) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -42,16 +43,18 @@ BOOL EndPath(HDC hdc) {
     dc->pathEnded = true;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL AbortPath(HDC hdc) {
+BOOL AbortPath(HDC hdc) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
     dc->path.reset();
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL CloseFigure(HDC hdc) {
+BOOL CloseFigure(HDC hdc) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -60,15 +63,13 @@ BOOL CloseFigure(HDC hdc) {
     dc->path->CloseFigure();
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL FillPath(HDC hdc) {
-    return DrawEndedPath(hdc, PathPaint::Fill);
-}
+BOOL FillPath(HDC hdc) try { return DrawEndedPath(hdc, PathPaint::Fill); }
+EXPORT_GUARD(FALSE)
 
-BOOL StrokePath(HDC hdc) {
-    return DrawEndedPath(hdc, PathPaint::Stroke);
-}
+BOOL StrokePath(HDC hdc) try { return DrawEndedPath(hdc, PathPaint::Stroke); }
+EXPORT_GUARD(FALSE)
 
-BOOL StrokeAndFillPath(HDC hdc) {
-    return DrawEndedPath(hdc, PathPaint::StrokeAndFill);
-}
+BOOL StrokeAndFillPath(HDC hdc) try { return DrawEndedPath(hdc, PathPaint::StrokeAndFill); }
+EXPORT_GUARD(FALSE)

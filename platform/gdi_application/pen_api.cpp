@@ -47,7 +47,7 @@ HPEN NullPen() {
 }  // namespace
 
 // The width is taken without its sign; a style CreatePen does not know draws solid.
-HPEN CreatePen(int style, int width, COLORREF color) {
+HPEN CreatePen(int style, int width, COLORREF color) try {
     if (style == PS_NULL)
         return NullPen();
     const bool known = style >= PS_SOLID && style <= PS_INSIDEFRAME;
@@ -57,15 +57,17 @@ HPEN CreatePen(int style, int width, COLORREF color) {
                    {},
                    false});
 }
+EXPORT_GUARD(nullptr)
 
-HPEN CreatePenIndirect(const LOGPEN* pen) {
+HPEN CreatePenIndirect(const LOGPEN* pen) try {
     if (!pen)
         return platform::Fail<HPEN>(ERROR_INVALID_PARAMETER);
     return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }
+EXPORT_GUARD(nullptr)
 
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount,
-                  const DWORD* styleEntries) {
+                  const DWORD* styleEntries) try {
     if ((style & PS_STYLE_MASK) == PS_NULL)
         return NullPen();
     if (!brush || !IsExtendedStyleValid(style) ||
@@ -83,3 +85,4 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
         userStyle.assign(styleEntries, styleEntries + styleCount);
     return AddPen({style, width, std::move(*logical), std::move(userStyle), true});
 }
+EXPORT_GUARD(nullptr)

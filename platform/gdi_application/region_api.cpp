@@ -10,18 +10,20 @@ using namespace platform::gdi;
 
 namespace {}  // namespace
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+HRGN CreateRectRgn(int left, int top, int right, int bottom) try {
     const RECTL rect = Ordered(RECTL{left, top, right, bottom});
     return static_cast<HRGN>(AddGdiObject(std::make_shared<Region>(rect)));
 }
+EXPORT_GUARD(nullptr)
 
-HRGN CreateRectRgnIndirect(const RECT* rect) {
+HRGN CreateRectRgnIndirect(const RECT* rect) try {
     if (!rect)
         return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
     return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
 }
+EXPORT_GUARD(nullptr)
 
-int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
+int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) try {
     const auto target = FindGdiObjectOf<Region>(destination);
     const auto first = FindGdiObjectOf<Region>(source1);
     const auto second = FindGdiObjectOf<Region>(source2);
@@ -32,11 +34,13 @@ int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
     *target = mode == RGN_COPY ? *first : Region::Combine(*first, *second, mode);
     return target->Complexity();
 }
+EXPORT_GUARD(ERROR)
 
-int GetRgnBox(HRGN region, LPRECT rect) {
+int GetRgnBox(HRGN region, LPRECT rect) try {
     const auto found = FindGdiObjectOf<Region>(region);
     if (!found || !rect)
         return platform::Fail(ERROR_INVALID_HANDLE, ERROR);
     *rect = found->Bounds();
     return found->Complexity();
 }
+EXPORT_GUARD(ERROR)

@@ -34,28 +34,32 @@ BOOL DrawBoxShape(HDC hdc, const RECT& box, AddShape addShape) {
 }  // namespace
 
 // A rectangle without width or height draws nothing.
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
     if (left == right || top == bottom)
         return FindDc(hdc) ? TRUE : FALSE;
     return DrawBoxShape(hdc, {left, top, right, bottom}, AddRectangle);
 }
+EXPORT_GUARD(FALSE)
 
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) try {
     return DrawBoxShape(hdc, {left, top, right, bottom}, AddEllipse);
 }
+EXPORT_GUARD(FALSE)
 
-BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) try {
     const WidePoint corner = ToFix({std::abs(int64_t{width}), std::abs(int64_t{height})});
     return DrawBoxShape(
         hdc, {left, top, right, bottom},
         [&](WidePath& path, const FixBox& outline) { AddRoundRect(path, outline, corner); });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL Polygon(HDC hdc, const POINT* points, int count) {
+BOOL Polygon(HDC hdc, const POINT* points, int count) try {
     return PolyPolygon(hdc, points, &count, 1);
 }
+EXPORT_GUARD(FALSE)
 
-BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
+BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -77,3 +81,4 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
         }
     });
 }
+EXPORT_GUARD(FALSE)

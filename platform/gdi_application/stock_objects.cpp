@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include <platform_extensions.h>
+
 #include "gdi_application/bitmap_palettes.h"
 #include "gdi_application/gdi_objects.h"
 
@@ -93,9 +95,10 @@ HBITMAP DefaultBitmap() {
 
 }  // namespace platform::gdi
 
-HGDIOBJ GetStockObject(int object) {
+HGDIOBJ GetStockObject(int object) try {
     static const auto objects = platform::gdi::MakeStockObjects();
     if (object < 0 || static_cast<size_t>(object) >= objects.size())
         return nullptr;
     return objects[object];
 }
+EXPORT_GUARD(nullptr)

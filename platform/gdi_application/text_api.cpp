@@ -59,7 +59,7 @@ BOOL DrawString(DeviceContext& dc, Font& font, const TextRequest& request, LONG 
 }  // namespace
 
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
-                 const INT* dx) {
+                 const INT* dx) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -71,7 +71,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
         return platform::Fail(ERROR_NOT_SUPPORTED);
     Font* font = dc->RealizedFont();
     if (!font)
-        return platform::Fail(ERROR_INVALID_PARAMETER);
+        return FALSE;  // with the error of the font's realization
     const std::u16string_view string(text ? text : u"", count);
     const std::vector<LONG> advances =
         dx ? std::vector<LONG>(dx, dx + count) : CharacterAdvances(*font, string);
@@ -99,9 +99,11 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     }
     return drawn;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) try {
     if (count < 0)
         return platform::Fail(ERROR_INVALID_PARAMETER);
     return ExtTextOutW(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
 }
+EXPORT_GUARD(FALSE)

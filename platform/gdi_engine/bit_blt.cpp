@@ -1,4 +1,6 @@
 // EngBitBlt and EngCopyBits: block transfers with raster operations.
+#include <platform_extensions.h>
+
 #include "gdi_engine/raster_op.h"
 #include "gdi_engine/rect_math.h"
 
@@ -23,7 +25,7 @@ using namespace platform::gdi;
 
 BOOL APIENTRY EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                         XLATEOBJ* pxlo, RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask,
-                        BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
+                        BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) try {
     if (!psoTrg || !prclTrg)
         return FALSE;
     const RECTL area = Ordered(*prclTrg);
@@ -37,10 +39,12 @@ BOOL APIENTRY EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIP
     inputs.brushOrigin = PointOr(pptlBrush, {0, 0});
     return ApplyRaster(*psoTrg, area, pco, SplitRop4(rop4), inputs) ? TRUE : FALSE;
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY EngCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                          RECTL* prclDest, POINTL* pptlSrc) {
+                          RECTL* prclDest, POINTL* pptlSrc) try {
     constexpr ROP4 kSourceCopy = 0xCCCC;
     return EngBitBlt(psoDest, psoSrc, nullptr, pco, pxlo, prclDest, pptlSrc, nullptr, nullptr,
                      nullptr, kSourceCopy);
 }
+EXPORT_GUARD(FALSE)

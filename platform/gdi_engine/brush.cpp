@@ -6,6 +6,8 @@
 #include <mutex>
 #include <unordered_set>
 
+#include <platform_extensions.h>
+
 #include "gdi_engine/pixel_access.h"
 
 namespace platform::gdi {
@@ -161,16 +163,17 @@ void ReadBrushRow(const BRUSHOBJ& brush, POINTL origin, LONG x, LONG y, LONG cou
 
 using namespace platform::gdi;
 
-PVOID APIENTRY BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj) {
+PVOID APIENTRY BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj) try {
     auto* brush = const_cast<Brush*>(AsEngineBrush(pbo));
     return brush ? brush->AllocateRealization(cj) : nullptr;
 }
+EXPORT_GUARD(nullptr)
 
-PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
-    return pbo ? pbo->pvRbrush : nullptr;
-}
+PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) try { return pbo ? pbo->pvRbrush : nullptr; }
+EXPORT_GUARD(nullptr)
 
-ULONG APIENTRY BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo) {
+ULONG APIENTRY BRUSHOBJ_ulGetBrushColor(BRUSHOBJ* pbo) try {
     const Brush* brush = AsEngineBrush(pbo);
     return brush ? brush->Color() : kNotSolid;
 }
+EXPORT_GUARD(0xFFFFFFFF)

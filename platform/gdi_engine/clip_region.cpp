@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include <platform_extensions.h>
 #include <windows.h>
 
 #include "gdi_engine/rect_math.h"
@@ -102,10 +103,12 @@ RECTL ClipBounds(const CLIPOBJ* clip, const RECTL& area) {
 
 using namespace platform::gdi;
 
-ULONG APIENTRY CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL, ULONG, ULONG iDirection, ULONG cLimit) {
+ULONG APIENTRY CLIPOBJ_cEnumStart(CLIPOBJ* pco, BOOL, ULONG, ULONG iDirection, ULONG cLimit) try {
     return static_cast<ClipRegion*>(pco)->StartEnumeration(iDirection, cLimit);
 }
+EXPORT_GUARD(0)
 
-BOOL APIENTRY CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul) {
+BOOL APIENTRY CLIPOBJ_bEnum(CLIPOBJ* pco, ULONG cj, ULONG* pul) try {
     return static_cast<ClipRegion*>(pco)->Enumerate(cj, reinterpret_cast<ENUMRECTS*>(pul));
 }
+EXPORT_GUARD(FALSE)

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cmath>
 
+#include <platform_extensions.h>
+#include <windows.h>
+
 #include "gdi_engine/escapement.h"
 #include "gdi_engine/font_faces.h"
 
@@ -134,13 +137,19 @@ FT_Matrix RotationOf(LONG escapement) {
 }  // namespace
 
 std::unique_ptr<Font> Font::Realize(const LOGFONTW& request, SIZE resolution) {
-    FT_Face face = OpenFace(FontFileFor(request));
-    if (!face)
-        return nullptr;
+    const std::string file = FontFileFor(request);
+    FT_Face face = OpenFace(file);
+    if (!face) {
+        OutputDebugStringA(("Font file " + file +
+                            " cannot be opened: Debian's fonts-dejavu-core and fonts-dejavu-extra "
+                            "provide the faces\n")
+                               .c_str());
+        return Fail(ERROR_FILE_NOT_FOUND, nullptr);
+    }
     const EmSize em = EmSizeFor(face, request, resolution);
     if (!IsRenderable(em)) {
         CloseFace(face);
-        return nullptr;
+        return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
     FT_Set_Char_Size(face, std::lround(em.x * 64), std::lround(em.y * 64), 72, 72);
     if (NormalTenths(request.lfEscapement)) {
@@ -221,10 +230,11 @@ bool Font::Render(HGLYPH glyph, RenderedGlyph& rendered) {
 using namespace platform::gdi;
 
 ULONG APIENTRY FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYPH* phg,
-                                  PVOID* ppvGlyph) {
+                                  PVOID* ppvGlyph) try {
     if (!pfo || !phg || !ppvGlyph || iMode != FO_GLYPHBITS || cGlyph == 0)
         return 0;
     const GLYPHDATA* data = static_cast<Font*>(pfo)->Glyph(*phg);
     *ppvGlyph = const_cast<GLYPHDATA*>(data);
     return data ? 1 : 0;
 }
+EXPORT_GUARD(0)

@@ -44,7 +44,8 @@ struct FontMetrics {
 
 class Font : public FONTOBJ {
 public:
-    // Null when the font file cannot be opened or the em is larger than 4096 pixels.
+    // Null with ERROR_FILE_NOT_FOUND (and a debug line naming the file) when the font file
+    // cannot be opened, with ERROR_INVALID_PARAMETER when the em is larger than 4096 pixels.
     static std::unique_ptr<Font> Realize(const LOGFONTW& request, SIZE resolution);
     ~Font();
     Font(const Font&) = delete;

@@ -1,4 +1,6 @@
 // The Eng* services that create and delete palettes.
+#include <platform_extensions.h>
+
 #include "base/handle_table.h"
 #include "gdi_engine/palette.h"
 
@@ -41,14 +43,14 @@ std::shared_ptr<const Palette> FindPalette(HPALETTE handle) {
 using namespace platform::gdi;
 
 HPALETTE APIENTRY EngCreatePalette(ULONG iMode, ULONG cColors, ULONG* pulColors, FLONG flRed,
-                                   FLONG flGreen, FLONG flBlue) {
+                                   FLONG flGreen, FLONG flBlue) try {
     auto palette = PaletteOfMode(iMode, cColors, pulColors, flRed, flGreen, flBlue);
     if (!palette)
         return nullptr;
     return static_cast<HPALETTE>(
         Palettes().Add(std::make_shared<const Palette>(std::move(*palette))));
 }
+EXPORT_GUARD(nullptr)
 
-BOOL APIENTRY EngDeletePalette(HPALETTE hpal) {
-    return Palettes().Remove(hpal) ? TRUE : FALSE;
-}
+BOOL APIENTRY EngDeletePalette(HPALETTE hpal) try { return Palettes().Remove(hpal) ? TRUE : FALSE; }
+EXPORT_GUARD(FALSE)

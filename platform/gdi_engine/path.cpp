@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "gdi_engine/wide_math.h"
+#include <platform_extensions.h>
 
 namespace platform::gdi {
 namespace {
@@ -121,14 +122,15 @@ bool Path::Enumerate(PATHDATA& data) {
 
 using namespace platform::gdi;
 
-VOID APIENTRY PATHOBJ_vEnumStart(PATHOBJ* ppo) {
-    static_cast<Path*>(ppo)->StartEnumeration();
-}
+VOID APIENTRY PATHOBJ_vEnumStart(PATHOBJ* ppo) try { static_cast<Path*>(ppo)->StartEnumeration(); }
+EXPORT_GUARD()
 
-BOOL APIENTRY PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd) {
+BOOL APIENTRY PATHOBJ_bEnum(PATHOBJ* ppo, PATHDATA* ppd) try {
     return static_cast<Path*>(ppo)->Enumerate(*ppd) ? TRUE : FALSE;
 }
+EXPORT_GUARD(FALSE)
 
-VOID APIENTRY PATHOBJ_vGetBounds(PATHOBJ* ppo, RECTFX* prectfx) {
+VOID APIENTRY PATHOBJ_vGetBounds(PATHOBJ* ppo, RECTFX* prectfx) try {
     *prectfx = static_cast<Path*>(ppo)->Bounds();
 }
+EXPORT_GUARD()

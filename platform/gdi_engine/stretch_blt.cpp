@@ -1,6 +1,7 @@
 // EngStretchBlt and EngStretchBltROP: the source (and mask) is first resampled to the
 // destination's size and format, then combined like a block transfer. Destination pixels whose
 // source (or mask) pixels lie outside their bitmap stay as they are.
+#include <platform_extensions.h>
 #include <windows.h>
 
 #include "gdi_engine/clip_region.h"
@@ -33,7 +34,7 @@ using namespace platform::gdi;
 BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                                XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL*, RECTL* prclDest,
                                RECTL* prclSrc, POINTL* pptlMask, ULONG iMode, BRUSHOBJ* pbo,
-                               DWORD rop4) {
+                               DWORD rop4) try {
     if (!IsDrawable(psoDest) || !IsDrawable(psoSrc) || !prclDest || !prclSrc)
         return FALSE;
     if (psoMask && !IsDrawable(psoMask))
@@ -65,12 +66,14 @@ BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMa
     inputs.brush = pbo;
     return ApplyRaster(*psoDest, visible, pco, SplitRop4(rop4), inputs) ? TRUE : FALSE;
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY EngStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco,
                             XLATEOBJ* pxlo, COLORADJUSTMENT* pca, POINTL* pptlHTOrg,
-                            RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask, ULONG iMode) {
+                            RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask, ULONG iMode) try {
     constexpr DWORD kSourceCopy = 0xCCCC;
     constexpr DWORD kSourceWhereMasked = 0xAACC;
     return EngStretchBltROP(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc,
                             pptlMask, iMode, nullptr, psoMask ? kSourceWhereMasked : kSourceCopy);
 }
+EXPORT_GUARD(FALSE)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include <platform_extensions.h>
+
 #include "gdi_engine/clip_region.h"
 #include "gdi_engine/cosmetic_line.h"
 #include "gdi_engine/path_raster.h"
@@ -61,32 +63,35 @@ const Path& AsPath(const PATHOBJ* path) {
 using namespace platform::gdi;
 
 BOOL APIENTRY EngStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo,
-                            POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) {
+                            POINTL* pptlBrushOrg, LINEATTRS* plineattrs, MIX mix) try {
     if (!pso || !ppo || !pbo)
         return FALSE;
     const auto mask = StrokeCoverage(*pso, AsPath(ppo), pco, pxo, plineattrs);
     return mask && ApplyCoverage(*pso, *mask, pco, pbo, pptlBrushOrg, mix) ? TRUE : FALSE;
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY EngFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo,
-                          POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) {
+                          POINTL* pptlBrushOrg, MIX mix, FLONG flOptions) try {
     if (!pso || !ppo || !pbo)
         return FALSE;
     const CoverageMask mask = FillCoverage(*pso, AsPath(ppo), pco, flOptions);
     return ApplyCoverage(*pso, mask, pco, pbo, pptlBrushOrg, mix) ? TRUE : FALSE;
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY EngStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo,
                                    BRUSHOBJ* pboStroke, LINEATTRS* plineattrs, BRUSHOBJ* pboFill,
-                                   POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) {
+                                   POINTL* pptlBrushOrg, MIX mixFill, FLONG flOptions) try {
     return EngFillPath(pso, ppo, pco, pboFill, pptlBrushOrg, mixFill, flOptions) &&
                    EngStrokePath(pso, ppo, pco, pxo, pboStroke, pptlBrushOrg, plineattrs, mixFill)
                ? TRUE
                : FALSE;
 }
+EXPORT_GUARD(FALSE)
 
 BOOL APIENTRY EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG y1, LONG x2,
-                        LONG y2, RECTL*, MIX mix) {
+                        LONG y2, RECTL*, MIX mix) try {
     if (!pso || !pbo)
         return FALSE;
     const RECTL reach{std::min(x1, x2), std::min(y1, y2),
@@ -96,3 +101,4 @@ BOOL APIENTRY EngLineTo(SURFOBJ* pso, CLIPOBJ* pco, BRUSHOBJ* pbo, LONG x1, LONG
     CoverCosmeticLine(mask, {x1, y1}, {x2, y2});
     return ApplyCoverage(*pso, mask, pco, pbo, nullptr, mix) ? TRUE : FALSE;
 }
+EXPORT_GUARD(FALSE)

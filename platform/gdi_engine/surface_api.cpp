@@ -3,6 +3,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <platform_extensions.h>
+
 #include "base/handle_table.h"
 #include "gdi_engine/device_handles.h"
 #include "gdi_engine/pixel_access.h"
@@ -54,7 +56,8 @@ std::shared_ptr<Surface> FindSurface(HSURF handle) {
 
 using namespace platform::gdi;
 
-HBITMAP APIENTRY EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl, PVOID pvBits) {
+HBITMAP APIENTRY EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl,
+                                 PVOID pvBits) try {
     const bool topDown = fl & BMF_TOPDOWN;
     std::shared_ptr<Surface> surface;
     if (pvBits) {
@@ -64,8 +67,9 @@ HBITMAP APIENTRY EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG f
     }
     return surface ? reinterpret_cast<HBITMAP>(AddSurface(std::move(surface))) : nullptr;
 }
+EXPORT_GUARD(nullptr)
 
-HSURF APIENTRY EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat) {
+HSURF APIENTRY EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat) try {
     if (sizl.cx <= 0 || sizl.cy <= 0)
         return nullptr;
     auto surface = std::make_shared<Surface>();
@@ -75,8 +79,9 @@ HSURF APIENTRY EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCo
     surface->object.iType = STYPE_DEVICE;
     return AddSurface(std::move(surface));
 }
+EXPORT_GUARD(nullptr)
 
-BOOL APIENTRY EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks) {
+BOOL APIENTRY EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks) try {
     const auto surface = FindSurface(hsurf);
     const DHPDEV pdev = FindDevice(hdev);
     if (!surface || !pdev)
@@ -86,8 +91,9 @@ BOOL APIENTRY EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks) {
     surface->hooks = flHooks;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-SURFOBJ* APIENTRY EngLockSurface(HSURF hsurf) {
+SURFOBJ* APIENTRY EngLockSurface(HSURF hsurf) try {
     auto surface = FindSurface(hsurf);
     if (!surface)
         return nullptr;
@@ -99,15 +105,16 @@ SURFOBJ* APIENTRY EngLockSurface(HSURF hsurf) {
     ++count;
     return object;
 }
+EXPORT_GUARD(nullptr)
 
-VOID APIENTRY EngUnlockSurface(SURFOBJ* pso) {
+VOID APIENTRY EngUnlockSurface(SURFOBJ* pso) try {
     Locks& locks = SurfaceLocks();
     std::lock_guard lock(locks.mutex);
     const auto found = locks.held.find(pso);
     if (found != locks.held.end() && --found->second.second == 0)
         locks.held.erase(found);
 }
+EXPORT_GUARD()
 
-BOOL APIENTRY EngDeleteSurface(HSURF hsurf) {
-    return Surfaces().Remove(hsurf) ? TRUE : FALSE;
-}
+BOOL APIENTRY EngDeleteSurface(HSURF hsurf) try { return Surfaces().Remove(hsurf) ? TRUE : FALSE; }
+EXPORT_GUARD(FALSE)

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include <platform_extensions.h>
+
 #include "gdi_engine/clip_region.h"
 #include "gdi_engine/raster_op.h"
 #include "gdi_engine/rect_math.h"
@@ -112,7 +114,7 @@ using namespace platform::gdi;
 
 BOOL APIENTRY EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL* prclExtra,
                          RECTL* prclOpaque, BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL* pptlOrg,
-                         MIX mix) {
+                         MIX mix) try {
     if (!pso || !pstro || !pboFore)
         return FALSE;
     if (prclOpaque && pboOpaque) {
@@ -128,3 +130,4 @@ BOOL APIENTRY EngTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco
         TextCoverage(*pso, pco, PlacedGlyphs(pstro, pfo), ExtraRects(prclExtra));
     return ApplyCoverage(*pso, mask, pco, pboFore, pptlOrg, mix) ? TRUE : FALSE;
 }
+EXPORT_GUARD(FALSE)

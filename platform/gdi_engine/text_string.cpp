@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include <platform_extensions.h>
+
 #include "gdi_engine/escapement.h"
 #include "gdi_engine/wide_math.h"
 
@@ -135,10 +137,12 @@ SIZE TextExtent(Font& font, std::u16string_view text) {
 
 using namespace platform::gdi;
 
-VOID APIENTRY STROBJ_vEnumStart(STROBJ* pstro) {
+VOID APIENTRY STROBJ_vEnumStart(STROBJ* pstro) try {
     static_cast<TextString*>(pstro)->StartEnumeration();
 }
+EXPORT_GUARD()
 
-BOOL APIENTRY STROBJ_bEnum(STROBJ* pstro, ULONG* pc, PGLYPHPOS* ppgpos) {
+BOOL APIENTRY STROBJ_bEnum(STROBJ* pstro, ULONG* pc, PGLYPHPOS* ppgpos) try {
     return static_cast<TextString*>(pstro)->Enumerate(pc, ppgpos) ? TRUE : FALSE;
 }
+EXPORT_GUARD(FALSE)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <platform_extensions.h>
+
 namespace platform::gdi {
 
 XFORML MatrixOf(const XFORMOBJ* xform) {
@@ -16,7 +18,7 @@ double StretchOf(const XFORML& m) {
 
 using namespace platform::gdi;
 
-ULONG APIENTRY XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform) {
+ULONG APIENTRY XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform) try {
     const XFORML m = MatrixOf(pxo);
     if (pxform)
         *pxform = m;
@@ -26,3 +28,4 @@ ULONG APIENTRY XFORMOBJ_iGetXform(XFORMOBJ* pxo, XFORML* pxform) {
         return GX_SCALE;
     return m.eDx != 0 || m.eDy != 0 ? GX_OFFSET : GX_IDENTITY;
 }
+EXPORT_GUARD(DDI_ERROR)

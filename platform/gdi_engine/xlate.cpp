@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include <platform_extensions.h>
+
 namespace platform::gdi {
 namespace {
 
@@ -78,11 +80,12 @@ std::optional<ColorSides> ColorSidesOf(XLATEOBJ* xlate, ULONG sourceFormat,
 
 using namespace platform::gdi;
 
-ULONG APIENTRY XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor) {
+ULONG APIENTRY XLATEOBJ_iXlate(XLATEOBJ* pxlo, ULONG iColor) try {
     return pxlo ? AsXlate(pxlo)->Translate(iColor) : iColor;
 }
+EXPORT_GUARD(0)
 
-ULONG APIENTRY XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULONG* pPal) {
+ULONG APIENTRY XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULONG* pPal) try {
     if (!pxlo)
         return 0;
     const Xlate* xlate = AsXlate(pxlo);
@@ -98,3 +101,4 @@ ULONG APIENTRY XLATEOBJ_cGetPalette(XLATEOBJ* pxlo, ULONG iPal, ULONG cPal, ULON
     std::copy_n(entries.begin(), copied, pPal);
     return copied;
 }
+EXPORT_GUARD(0)

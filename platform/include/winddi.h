@@ -199,6 +199,7 @@ using PBLENDOBJ = BLENDOBJ*;
 #define GX_OFFSET 1L
 #define GX_SCALE 2L
 #define GX_GENERAL 3L
+#define DDI_ERROR 0xFFFFFFFFu
 
 struct XFORMOBJ {
     ULONG ulReserved;

@@ -78,9 +78,11 @@
 #define ERROR_UNKNOWN_PORT 1796L
 #define ERROR_NOT_FOUND 1168L
 #define ERROR_CANCELLED 1223L
+#define ERROR_INTERNAL_ERROR 1359L
 #define ERROR_DLL_INIT_FAILED 1114L
 
 #define S_OK 0L
 #define S_FALSE 1L
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
+#define E_OUTOFMEMORY static_cast<HRESULT>(0x8007000EL)

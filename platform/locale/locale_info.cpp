@@ -33,7 +33,7 @@ std::optional<std::string_view> LocaleText(LCID locale, LCTYPE type) {
 
 }  // namespace
 
-int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
+int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) try {
     locale = ResolveLocale(locale);
     if (platform::FindLocale(locale) == nullptr || size < 0 || (size > 0 && data == nullptr))
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
@@ -50,3 +50,4 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
     data[wide.size()] = 0;
     return needed;
 }
+EXPORT_GUARD(0)

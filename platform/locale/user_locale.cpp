@@ -89,9 +89,10 @@ LCID GetThreadLocale() {
     return threadLocale.value_or(GetUserDefaultLCID());
 }
 
-BOOL SetThreadLocale(LCID locale) {
+BOOL SetThreadLocale(LCID locale) try {
     if (platform::FindLocale(locale) == nullptr)
         return platform::Fail(ERROR_INVALID_PARAMETER);
     threadLocale = locale;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

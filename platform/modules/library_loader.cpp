@@ -126,7 +126,7 @@ HMODULE ModuleByName(LPCWSTR name) {
 
 using namespace platform;
 
-HMODULE LoadLibraryW(LPCWSTR fileName) {
+HMODULE LoadLibraryW(LPCWSTR fileName) try {
     if (fileName == nullptr || *fileName == 0)
         return Fail(ERROR_INVALID_PARAMETER, nullptr);
     const std::optional<fs::path> file = FileToLoad(WideView(fileName));
@@ -134,14 +134,16 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
         return Fail(ERROR_MOD_NOT_FOUND, nullptr);
     return LoadModuleFile(*file);
 }
+EXPORT_GUARD(nullptr)
 
-HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) try {
     if (file != nullptr || flags != 0)
         return Fail(ERROR_INVALID_PARAMETER, nullptr);
     return LoadLibraryW(fileName);
 }
+EXPORT_GUARD(nullptr)
 
-BOOL FreeLibrary(HMODULE module) {
+BOOL FreeLibrary(HMODULE module) try {
     Loader& loader = TheLoader();
     std::lock_guard lock(loader.mutex);
     const auto known = loader.references.find(module);
@@ -157,15 +159,17 @@ BOOL FreeLibrary(HMODULE module) {
         dlclose(released.loaderHandle);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-HMODULE GetModuleHandleW(LPCWSTR moduleName) {
+HMODULE GetModuleHandleW(LPCWSTR moduleName) try {
     const HMODULE module = ModuleByName(moduleName);
     if (module == nullptr)
         SetLastError(ERROR_MOD_NOT_FOUND);
     return module;
 }
+EXPORT_GUARD(nullptr)
 
-BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) try {
     constexpr DWORD kKnownFlags = GET_MODULE_HANDLE_EX_FLAG_PIN |
                                   GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT |
                                   GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
@@ -185,8 +189,9 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
     *module = found;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) try {
     if (module == nullptr)
         module = ProgramModule();
     if (!ModuleFile(module))
@@ -197,3 +202,4 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
         SetLastError(ERROR_PROC_NOT_FOUND);
     return reinterpret_cast<FARPROC>(symbol);
 }
+EXPORT_GUARD(nullptr)

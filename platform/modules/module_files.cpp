@@ -30,7 +30,7 @@ std::u16string AsDllName(std::u16string path) {
 
 }  // namespace
 
-DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) try {
     if (module == nullptr || module == platform::ProgramModule()) {
         return CopyFileName(platform::ProgramFilePath(), fileName, size);
     }
@@ -39,3 +39,4 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
         return platform::Fail(ERROR_MOD_NOT_FOUND, 0);
     return CopyFileName(AsDllName(platform::WindowsPath(*file)), fileName, size);
 }
+EXPORT_GUARD(0)

@@ -6,7 +6,7 @@
 
 #include "modules/loaded_objects.h"
 
-BOOL EnumProcessModules(HANDLE process, HMODULE* modules, DWORD bytes, LPDWORD needed) {
+BOOL EnumProcessModules(HANDLE process, HMODULE* modules, DWORD bytes, LPDWORD needed) try {
     if (process != GetCurrentProcess() || needed == nullptr)
         return platform::Fail(ERROR_INVALID_PARAMETER);
     const std::vector<HMODULE> all = platform::ProcessModules();
@@ -16,3 +16,4 @@ BOOL EnumProcessModules(HANDLE process, HMODULE* modules, DWORD bytes, LPDWORD n
         std::copy_n(all.begin(), fitting, modules);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include <platform_extensions.h>
 #include <windows.h>
 
 namespace {
@@ -14,10 +15,12 @@ UINT CopyDirectory(std::u16string_view directory, LPWSTR buffer, UINT size) {
 
 }  // namespace
 
-UINT GetSystemDirectoryW(LPWSTR buffer, UINT size) {
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size) try {
     return CopyDirectory(u"C:\\Windows\\system32", buffer, size);
 }
+EXPORT_GUARD(0)
 
-UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) {
+UINT GetWindowsDirectoryW(LPWSTR buffer, UINT size) try {
     return CopyDirectory(u"C:\\Windows", buffer, size);
 }
+EXPORT_GUARD(0)

@@ -187,7 +187,7 @@ std::vector<BYTE> AnsiData(DWORD type, std::vector<BYTE> data) {
 }  // namespace
 
 LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access,
-                        SECURITY_ATTRIBUTES*, PHKEY result, LPDWORD disposition) {
+                        SECURITY_ATTRIBUTES*, PHKEY result, LPDWORD disposition) try {
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -210,8 +210,9 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM a
         return ERROR_SUCCESS;
     });
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
-LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
+LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) try {
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -223,13 +224,15 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY resu
         return ERROR_SUCCESS;
     });
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
-LSTATUS RegCloseKey(HKEY key) {
+LSTATUS RegCloseKey(HKEY key) try {
     return platform::CloseKeyHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                         LPDWORD dataSize) {
+                         LPDWORD dataSize) try {
     if (!ValidDataParameters(reserved, data, dataSize))
         return ERROR_INVALID_PARAMETER;
     return Guarded([&] {
@@ -237,9 +240,10 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD 
         return CopyValue(value.type, value.data, type, data, dataSize);
     });
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                         LPDWORD dataSize) {
+                         LPDWORD dataSize) try {
     if (!ValidDataParameters(reserved, data, dataSize))
         return ERROR_INVALID_PARAMETER;
     return Guarded([&] {
@@ -248,22 +252,25 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD t
                          dataSize);
     });
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data,
-                       DWORD dataSize) {
+                       DWORD dataSize) try {
     if (data == nullptr && dataSize != 0)
         return ERROR_INVALID_PARAMETER;
     return WriteValue(key, WideView(valueName), type, {data, dataSize});
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data,
-                       DWORD dataSize) {
+                       DWORD dataSize) try {
     if (data == nullptr && dataSize != 0)
         return ERROR_INVALID_PARAMETER;
     return WriteValue(key, AnsiName(valueName), type, StoredData(type, {data, dataSize}));
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
-LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
+LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) try {
     return Guarded([&] {
         RegistryTransaction transaction(Kind::Write);
         const RegistryKeyId id = OpenedWith(transaction, key, KEY_SET_VALUE);
@@ -272,9 +279,10 @@ LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
         return ERROR_SUCCESS;
     });
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameChars,
-                      LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+                      LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize) try {
     if (valueName == nullptr || valueNameChars == nullptr ||
         !ValidDataParameters(reserved, data, dataSize)) {
         return ERROR_INVALID_PARAMETER;
@@ -289,9 +297,10 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueName
                                       : CopyValue(value->type, value->data, type, data, dataSize);
     });
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPDWORD reserved,
-                      LPWSTR className, LPDWORD classChars, FILETIME* lastWrite) {
+                      LPWSTR className, LPDWORD classChars, FILETIME* lastWrite) try {
     if (name == nullptr || nameChars == nullptr || reserved != nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
@@ -311,8 +320,9 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPD
         return CopyName(subkey->name, name, nameChars);
     });
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
-LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) try {
     if (subKey == nullptr)
         return ERROR_INVALID_PARAMETER;
     return Guarded([&] {
@@ -325,9 +335,11 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
         return ERROR_SUCCESS;
     });
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
-LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR subKey) {
+LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR subKey) try {
     // Without a subkey the key's own values go too, which is a write through its handle.
     return subKey == nullptr ? DeleteTree(key, u"", true, KEY_SET_VALUE)
                              : DeleteTree(key, WideView(subKey), false, 0);
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)

@@ -50,32 +50,34 @@ HRSRC FindInLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) 
 
 }  // namespace
 
-HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) try {
     return FindInLanguage(module, type, name, LANGIDFROMLCID(GetThreadLocale()));
 }
+EXPORT_GUARD(nullptr)
 
-HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
+HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) try {
     return FindInLanguage(module, type, name, language);
 }
+EXPORT_GUARD(nullptr)
 
-HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
+HGLOBAL LoadResource(HMODULE module, HRSRC resource) try {
     const auto entry = platform::resources::ModuleResourceEntry(module, resource);
     if (!entry)
         return platform::Fail(ERROR_RESOURCE_DATA_NOT_FOUND, nullptr);
     return const_cast<BYTE*>(entry->data.data());
 }
+EXPORT_GUARD(nullptr)
 
-LPVOID LockResource(HGLOBAL data) {
-    return data;
-}
+LPVOID LockResource(HGLOBAL data) try { return data; }
+EXPORT_GUARD(nullptr)
 
-DWORD SizeofResource(HMODULE module, HRSRC resource) {
+DWORD SizeofResource(HMODULE module, HRSRC resource) try {
     const auto entry = platform::resources::ModuleResourceEntry(module, resource);
     if (!entry)
         return platform::Fail(ERROR_RESOURCE_DATA_NOT_FOUND, 0);
     return static_cast<DWORD>(entry->data.size());
 }
+EXPORT_GUARD(0)
 
-BOOL FreeResource(HGLOBAL) {
-    return FALSE;
-}
+BOOL FreeResource(HGLOBAL) try { return FALSE; }
+EXPORT_GUARD(FALSE)

@@ -40,7 +40,7 @@ std::string AnsiText(const platform::resources::CountedString& text, size_t maxB
 
 }  // namespace
 
-int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) {
+int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) try {
     if (buffer == nullptr || bufferMax < 0)
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     const auto found = FindString(instance, id);
@@ -55,8 +55,9 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) {
     buffer[copied] = 0;
     return static_cast<int>(copied);
 }
+EXPORT_GUARD(0)
 
-int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) try {
     if (buffer == nullptr || bufferMax <= 0)
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
     const auto found = FindString(instance, id);
@@ -66,3 +67,4 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
     buffer[text.size()] = 0;
     return static_cast<int>(text.size());
 }
+EXPORT_GUARD(0)

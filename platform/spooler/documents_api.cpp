@@ -45,7 +45,7 @@ bool WriteAll(int fd, const BYTE* data, DWORD size) {
 
 }  // namespace
 
-DWORD StartDocPrinterW(HANDLE handle, DWORD level, LPBYTE docInfo) {
+DWORD StartDocPrinterW(HANDLE handle, DWORD level, LPBYTE docInfo) try {
     const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE);
     if (!open)
         return 0;
@@ -70,8 +70,9 @@ DWORD StartDocPrinterW(HANDLE handle, DWORD level, LPBYTE docInfo) {
     open->document = document;
     return document.jobId;
 }
+EXPORT_GUARD(0)
 
-BOOL StartPagePrinter(HANDLE handle) {
+BOOL StartPagePrinter(HANDLE handle) try {
     return WithDocument(handle, [](OpenPrinter& open, SpoolingDocument& document) {
         ChangeJob(open.printerName, document.jobId, [](JobRecord& job) -> DWORD {
             ++job.totalPages;
@@ -80,12 +81,14 @@ BOOL StartPagePrinter(HANDLE handle) {
         return TRUE;
     });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL EndPagePrinter(HANDLE handle) {
+BOOL EndPagePrinter(HANDLE handle) try {
     return WithDocument(handle, [](OpenPrinter&, SpoolingDocument&) { return TRUE; });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL WritePrinter(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD written) {
+BOOL WritePrinter(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD written) try {
     if (written != nullptr)
         *written = 0;
     return WithDocument(handle, [&](OpenPrinter&, SpoolingDocument& document) {
@@ -99,8 +102,9 @@ BOOL WritePrinter(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD written) {
         return TRUE;
     });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL EndDocPrinter(HANDLE handle) {
+BOOL EndDocPrinter(HANDLE handle) try {
     return WithDocument(handle, [](OpenPrinter& open, SpoolingDocument& document) {
         const DWORD jobId = document.jobId;
         close(document.fd);
@@ -110,8 +114,9 @@ BOOL EndDocPrinter(HANDLE handle) {
         return status == ERROR_SUCCESS || status == ERROR_INVALID_PARAMETER ? TRUE : Fail(status);
     });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL AbortPrinter(HANDLE handle) {
+BOOL AbortPrinter(HANDLE handle) try {
     return WithDocument(handle, [](OpenPrinter& open, SpoolingDocument& document) {
         close(document.fd);
         RemoveJob(open.printerName, document.jobId);
@@ -120,3 +125,4 @@ BOOL AbortPrinter(HANDLE handle) {
         return TRUE;
     });
 }
+EXPORT_GUARD(FALSE)

@@ -58,7 +58,7 @@ DWORD FormFromInfo(const BYTE* data, Form& form) {
 }  // namespace
 
 BOOL EnumFormsW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
-                LPDWORD returned) {
+                LPDWORD returned) try {
     if (returned != nullptr)
         *returned = 0;
     if (!FindOpenPrinter(handle))
@@ -73,9 +73,10 @@ BOOL EnumFormsW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD n
         *returned = static_cast<DWORD>(forms.size());
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
 BOOL GetFormW(HANDLE handle, LPWSTR formName, DWORD level, LPBYTE buffer, DWORD size,
-              LPDWORD needed) {
+              LPDWORD needed) try {
     if (!FindOpenPrinter(handle))
         return FALSE;
     if (level != 1)
@@ -85,8 +86,9 @@ BOOL GetFormW(HANDLE handle, LPWSTR formName, DWORD level, LPBYTE buffer, DWORD 
         return Fail(ERROR_INVALID_FORM_NAME);
     return PackInfo(buffer, size, needed, [&](InfoBuffer& out) { FillForms(out, {&*form, 1}); });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL AddFormW(HANDLE handle, DWORD level, LPBYTE data) {
+BOOL AddFormW(HANDLE handle, DWORD level, LPBYTE data) try {
     if (!MayChangeForms(handle))
         return FALSE;
     if (level != 1)
@@ -96,8 +98,9 @@ BOOL AddFormW(HANDLE handle, DWORD level, LPBYTE data) {
         return Fail(status);
     return Result(AddForm(form));
 }
+EXPORT_GUARD(FALSE)
 
-BOOL SetFormW(HANDLE handle, LPWSTR formName, DWORD level, LPBYTE data) {
+BOOL SetFormW(HANDLE handle, LPWSTR formName, DWORD level, LPBYTE data) try {
     if (!MayChangeForms(handle))
         return FALSE;
     if (level != 1)
@@ -107,9 +110,11 @@ BOOL SetFormW(HANDLE handle, LPWSTR formName, DWORD level, LPBYTE data) {
         return Fail(status);
     return Result(ChangeForm(WideView(formName), form));
 }
+EXPORT_GUARD(FALSE)
 
-BOOL DeleteFormW(HANDLE handle, LPWSTR formName) {
+BOOL DeleteFormW(HANDLE handle, LPWSTR formName) try {
     if (!MayChangeForms(handle))
         return FALSE;
     return Result(DeleteForm(WideView(formName)));
 }
+EXPORT_GUARD(FALSE)

@@ -138,7 +138,7 @@ bool IsNotice(DWORD command) {
 
 }  // namespace
 
-BOOL AddJobW(HANDLE handle, DWORD level, LPBYTE data, DWORD size, LPDWORD needed) {
+BOOL AddJobW(HANDLE handle, DWORD level, LPBYTE data, DWORD size, LPDWORD needed) try {
     const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE);
     if (!open)
         return FALSE;
@@ -170,8 +170,9 @@ BOOL AddJobW(HANDLE handle, DWORD level, LPBYTE data, DWORD size, LPDWORD needed
     info->JobId = jobId;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL ScheduleJob(HANDLE handle, DWORD jobId) {
+BOOL ScheduleJob(HANDLE handle, DWORD jobId) try {
     const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE);
     if (!open)
         return FALSE;
@@ -182,8 +183,10 @@ BOOL ScheduleJob(HANDLE handle, DWORD jobId) {
     }
     return Result(CompleteJob(open->printerName, jobId));
 }
+EXPORT_GUARD(FALSE)
 
-BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size,
+             LPDWORD needed) try {
     const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
     if (!open)
         return FALSE;
@@ -200,8 +203,9 @@ BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size,
         FillJobInfo(out, level, *printer, {&job, 1});
     });
 }
+EXPORT_GUARD(FALSE)
 
-BOOL SetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE info, DWORD command) {
+BOOL SetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE info, DWORD command) try {
     const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
     if (!open)
         return FALSE;
@@ -232,9 +236,10 @@ BOOL SetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE info, DWORD command
         StartDespooling(open->printerName);
     return Result(status);
 }
+EXPORT_GUARD(FALSE)
 
 BOOL EnumJobsW(HANDLE handle, DWORD firstJob, DWORD jobCount, DWORD level, LPBYTE buffer,
-               DWORD size, LPDWORD needed, LPDWORD returned) {
+               DWORD size, LPDWORD needed, LPDWORD returned) try {
     if (returned != nullptr)
         *returned = 0;
     const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
@@ -256,3 +261,4 @@ BOOL EnumJobsW(HANDLE handle, DWORD firstJob, DWORD jobCount, DWORD level, LPBYT
         *returned = static_cast<DWORD>(listed.size());
     return packed;
 }
+EXPORT_GUARD(FALSE)

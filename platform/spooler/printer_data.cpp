@@ -25,7 +25,7 @@ DWORD OpenDataKey(HANDLE handle, bool forWriting, RegKey& key) {
 }  // namespace
 
 DWORD GetPrinterDataW(HANDLE handle, LPWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
-                      LPDWORD needed) {
+                      LPDWORD needed) try {
     RegKey key;
     if (const DWORD status = OpenDataKey(handle, false, key); status != ERROR_SUCCESS)
         return status;
@@ -37,8 +37,9 @@ DWORD GetPrinterDataW(HANDLE handle, LPWSTR valueName, LPDWORD type, LPBYTE data
         return ERROR_MORE_DATA;
     return static_cast<DWORD>(status);
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
-DWORD SetPrinterDataW(HANDLE handle, LPWSTR valueName, DWORD type, LPBYTE data, DWORD size) {
+DWORD SetPrinterDataW(HANDLE handle, LPWSTR valueName, DWORD type, LPBYTE data, DWORD size) try {
     if (valueName == nullptr)
         return ERROR_INVALID_PARAMETER;
     RegKey key;
@@ -46,10 +47,12 @@ DWORD SetPrinterDataW(HANDLE handle, LPWSTR valueName, DWORD type, LPBYTE data, 
         return status;
     return static_cast<DWORD>(RegSetValueExW(key.get(), valueName, 0, type, data, size));
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
-DWORD DeletePrinterDataW(HANDLE handle, LPWSTR valueName) {
+DWORD DeletePrinterDataW(HANDLE handle, LPWSTR valueName) try {
     RegKey key;
     if (const DWORD status = OpenDataKey(handle, true, key); status != ERROR_SUCCESS)
         return status;
     return static_cast<DWORD>(RegDeleteValueW(key.get(), valueName));
 }
+EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)

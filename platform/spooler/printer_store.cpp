@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include <platform_extensions.h>
 #include <windows.h>
 
 namespace platform::spooler {

@@ -112,7 +112,7 @@ void TakeDefaults(OpenPrinter& open, const PRINTER_DEFAULTSW& defaults) {
 
 }  // namespace
 
-BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) {
+BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) try {
     if (!IsLocalServer(serverName))
         return Fail(ERROR_INVALID_NAME);
     if (level != 2)
@@ -135,8 +135,9 @@ BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) {
         QueueDriverUpgrade(Text(info->pName));
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) {
+HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) try {
     if (!IsLocalServer(serverName))
         return Fail<HANDLE>(ERROR_INVALID_NAME);
     if (level != 2)
@@ -177,8 +178,9 @@ HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) {
     QueuePrinterInitialize(printer.name);
     return AddPrinterHandle(printer.name, PRINTER_ALL_ACCESS);
 }
+EXPORT_GUARD(nullptr)
 
-BOOL DeletePrinter(HANDLE handle) {
+BOOL DeletePrinter(HANDLE handle) try {
     const auto open = FindPrinterWith(handle, PRINTER_ACCESS_ADMINISTER);
     if (!open)
         return FALSE;
@@ -191,8 +193,9 @@ BOOL DeletePrinter(HANDLE handle) {
     NoteEngineChange();
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSW defaults) {
+BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSW defaults) try {
     if (handle == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     *handle = nullptr;
@@ -216,16 +219,18 @@ BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSW defau
     LookAtQueue(printer->name);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL ClosePrinter(HANDLE handle) {
+BOOL ClosePrinter(HANDLE handle) try {
     const auto open = PrinterHandles().Remove(handle);
     if (!open)
         return Fail(ERROR_INVALID_HANDLE);
     DropUnfinishedJobs(*open);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
 
-BOOL GetPrinterW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
+BOOL GetPrinterW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) try {
     const auto printer = PrinterOf(handle);
     if (!printer)
         return FALSE;
@@ -235,9 +240,10 @@ BOOL GetPrinterW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD 
     return PackInfo(buffer, size, needed,
                     [&](InfoBuffer& out) { FillPrinterInfo2(out, *printer, jobCount); });
 }
+EXPORT_GUARD(FALSE)
 
 BOOL GetPrinterDriverW(HANDLE handle, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD size,
-                       LPDWORD needed) {
+                       LPDWORD needed) try {
     const auto printer = PrinterOf(handle);
     if (!printer)
         return FALSE;
@@ -252,9 +258,10 @@ BOOL GetPrinterDriverW(HANDLE handle, LPWSTR environment, DWORD level, LPBYTE bu
     return PackInfo(buffer, size, needed,
                     [&](InfoBuffer& out) { FillDriverInfo(out, level, *driver); });
 }
+EXPORT_GUARD(FALSE)
 
 BOOL GetPrinterDriverDirectoryW(LPWSTR serverName, LPWSTR environment, DWORD level, LPBYTE buffer,
-                                DWORD size, LPDWORD needed) {
+                                DWORD size, LPDWORD needed) try {
     if (!IsLocalServer(serverName))
         return Fail(ERROR_INVALID_NAME);
     if (level != 1)
@@ -264,3 +271,4 @@ BOOL GetPrinterDriverDirectoryW(LPWSTR serverName, LPWSTR environment, DWORD lev
     return PackInfo(buffer, size, needed,
                     [](InfoBuffer& out) { out.String(DriverBaseDirectory()); });
 }
+EXPORT_GUARD(FALSE)

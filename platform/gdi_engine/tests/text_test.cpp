@@ -182,6 +182,10 @@ TEST(TextOut, TurnedTextRunsUpFromTheOrigin) {
 // Opaque box, underline and clipped glyphs: the same pixels whatever the surface's format.
 PixelSet DrawnText(ULONG format, ULONG background, ULONG foreground, ULONG opaque) {
     const auto font = Font::Realize(LogFont(u"Courier New", -28, FW_BOLD, true), kResolution);
+    if (!font) {
+        ADD_FAILURE() << "no font: " << GetLastError();
+        return {};
+    }
     auto surface = Bitmap(220, 70, format);
     gdi_test::Fill(surface->object, background);
     TextString text(*font, u"ID 0042", {8, 40});
