@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <platform_extensions.h>
 #include <strsafe.h>
@@ -24,22 +27,26 @@ struct Spec {
     char type = 0;
 };
 
+// Formats at most `limit` characters: whatever the widths and precisions ask, no more is
+// ever built, and the caller sees that the text was cut when it holds `limit` characters.
 template <typename Ch>
 class Formatter {
 public:
-    Formatter(const Ch* format, va_list args) : p_(format) { va_copy(args_, args); }
+    Formatter(const Ch* format, va_list args, size_t limit) : p_(format), limit_(limit) {
+        va_copy(args_, args);
+    }
     ~Formatter() { va_end(args_); }
 
     // The formatted text, or nothing for a format the system refuses (%n).
     std::optional<std::basic_string<Ch>> Run() {
-        while (*p_ != 0) {
+        while (*p_ != 0 && out_.size() < limit_) {
             if (*p_ != '%') {
-                out_ += *p_++;
+                Append(*p_++);
                 continue;
             }
             ++p_;
             if (*p_ == '%') {
-                out_ += *p_++;
+                Append(*p_++);
                 continue;
             }
             const Spec spec = ParseSpec();
@@ -53,10 +60,13 @@ public:
 private:
     static constexpr bool kWide = sizeof(Ch) == 2;
 
+    // A decimal number of the format; one beyond int counts as INT_MAX.
     int ParseNumber() {
         int value = 0;
-        while (*p_ >= '0' && *p_ <= '9')
-            value = value * 10 + (*p_++ - '0');
+        for (; *p_ >= '0' && *p_ <= '9'; ++p_) {
+            const int digit = *p_ - '0';
+            value = value > (INT_MAX - digit) / 10 ? INT_MAX : value * 10 + digit;
+        }
         return value;
     }
 
@@ -87,11 +97,9 @@ private:
     void ParseWidthAndPrecision(Spec& spec) {
         if (*p_ == '*') {
             ++p_;
-            spec.width = va_arg(args_, int);
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = -spec.width;
-            }
+            const int width = va_arg(args_, int);
+            spec.left = spec.left || width < 0;
+            spec.width = width == INT_MIN ? INT_MAX : std::abs(width);
         } else {
             spec.width = ParseNumber();
         }
@@ -154,14 +162,19 @@ private:
         return upper ? !kWide : kWide;
     }
 
-    void Pad(const std::basic_string<Ch>& body, const Spec& spec) {
+    size_t Room() const { return limit_ - out_.size(); }
+    void Append(Ch c) { Append(std::basic_string_view<Ch>(&c, 1)); }
+    void Append(std::basic_string_view<Ch> text) { out_.append(text.substr(0, Room())); }
+    void AppendFill(size_t count) { out_.append(std::min(count, Room()), Ch(' ')); }
+
+    void Pad(std::basic_string_view<Ch> body, const Spec& spec) {
         const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
         const size_t fill = body.size() < width ? width - body.size() : 0;
         if (!spec.left)
-            out_.append(fill, ' ');
-        out_ += body;
+            AppendFill(fill);
+        Append(body);
         if (spec.left)
-            out_.append(fill, ' ');
+            AppendFill(fill);
     }
 
     void AppendText(std::u16string_view wide, std::string_view narrow, bool isWide,
@@ -199,15 +212,28 @@ private:
         return narrow;
     }
 
+    // The characters of a string argument up to its terminator, and no further than the
+    // precision: a string need not be terminated within the precision.
+    template <typename Char>
+    static std::basic_string_view<Char> ArgumentText(const Char* text, int precision) {
+        const size_t most = precision >= 0 ? static_cast<size_t>(precision) : SIZE_MAX;
+        size_t length = 0;
+        while (length < most && text[length] != 0)
+            ++length;
+        return {text, length};
+    }
+
     void ConvertString(const Spec& spec) {
         const bool wide = WideArgument(spec);
         const void* arg = va_arg(args_, const void*);
         if (arg == nullptr) {
             AppendText(u"(null)", "(null)", wide, spec);
         } else if (wide) {
-            AppendText(static_cast<const char16_t*>(arg), {}, true, spec);
+            AppendText(ArgumentText(static_cast<const char16_t*>(arg), spec.precision), {}, true,
+                       spec);
         } else {
-            AppendText({}, static_cast<const char*>(arg), false, spec);
+            AppendText({}, ArgumentText(static_cast<const char*>(arg), spec.precision), false,
+                       spec);
         }
     }
 
@@ -270,9 +296,10 @@ private:
             digits.insert(0, 1, digitSet[v % base]);
         if (spec.precision < 0 && digits.empty())
             digits = "0";
-        if (spec.precision >= 0 && digits.size() < static_cast<size_t>(spec.precision)) {
-            digits.insert(0, spec.precision - digits.size(), '0');
-        }
+        // Beyond the room the output holds, a precision or a zero-filled width are zeros only.
+        const size_t precision = std::min<size_t>(spec.precision, limit_ + digits.size());
+        if (spec.precision >= 0 && digits.size() < precision)
+            digits.insert(0, precision - digits.size(), '0');
         std::string prefix = negative                   ? "-"
                              : (isSigned && spec.plus)  ? "+"
                              : (isSigned && spec.space) ? " "
@@ -283,12 +310,15 @@ private:
             if (base == 8 && digits[0] != '0')
                 prefix += "0";
         }
+        Spec padding = spec;
         if (spec.zero && !spec.left && spec.precision < 0) {
             const size_t length = prefix.size() + digits.size();
-            if (length < static_cast<size_t>(spec.width))
-                digits.insert(0, spec.width - length, '0');
+            const size_t width = std::min<size_t>(spec.width, limit_ + length);
+            if (length < width)
+                digits.insert(0, width - length, '0');
+            padding.width = 0;  // the zeros fill it
         }
-        AppendAscii(prefix + digits, spec);
+        AppendAscii(prefix + digits, padding);
     }
 
     void ConvertPointer(const Spec& spec) {
@@ -321,7 +351,7 @@ private:
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         std::snprintf(text, sizeof text, format.c_str(), value);
 #pragma GCC diagnostic pop
-        out_.append(text, text + std::char_traits<char>::length(text));
+        AppendAscii(text, {});
     }
 
     void AppendAscii(const std::string& text, const Spec& spec) {
@@ -362,31 +392,30 @@ private:
             case 0:
                 break;
             default:
-                out_ += static_cast<Ch>(spec.type);
+                Append(static_cast<Ch>(spec.type));
                 break;
         }
     }
 
     const Ch* p_;
+    const size_t limit_;
     va_list args_;
     std::basic_string<Ch> out_;
 };
 
 template <typename Ch>
-std::optional<std::basic_string<Ch>> Format(const Ch* format, va_list args) {
+std::optional<std::basic_string<Ch>> Format(const Ch* format, va_list args, size_t limit) {
     if (format == nullptr)
         return std::nullopt;
-    return Formatter<Ch>(format, args).Run();
+    return Formatter<Ch>(format, args, limit).Run();
 }
 
 // wsprintf: at most 1023 characters and a terminator.
 template <typename Ch>
 int FormatLimited(Ch* out, const Ch* format, va_list args) {
-    auto text = Format(format, args);
+    const auto text = Format(format, args, kWsprintfLimit - 1);
     if (!text || out == nullptr)
         return -1;
-    if (text->size() >= kWsprintfLimit)
-        text->resize(kWsprintfLimit - 1);
     text->copy(out, text->size());
     out[text->size()] = 0;
     return static_cast<int>(text->size());
@@ -395,7 +424,7 @@ int FormatLimited(Ch* out, const Ch* format, va_list args) {
 // _snprintf: `count` characters at most; terminated only when there is room; -1 when cut.
 template <typename Ch>
 int FormatCounted(Ch* out, size_t count, const Ch* format, va_list args) {
-    const auto text = Format(format, args);
+    const auto text = Format(format, args, std::max(count, count + 1));
     if (!text || out == nullptr)
         return -1;
     const size_t copied = text->size() < count ? text->size() : count;
@@ -411,7 +440,7 @@ HRESULT FormatSafe(Ch* dest, size_t destChars, const Ch* format, va_list args) {
     if (dest == nullptr || destChars == 0 || destChars > STRSAFE_MAX_CCH) {
         return STRSAFE_E_INVALID_PARAMETER;
     }
-    const auto text = Format(format, args);
+    const auto text = Format(format, args, destChars);
     if (!text) {
         dest[0] = 0;
         return STRSAFE_E_INVALID_PARAMETER;

@@ -1,9 +1,13 @@
+#include <climits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <strsafe.h>
 #include <windows.h>
+
+#include "address_space_limit.h"
 
 namespace {
 
@@ -95,6 +99,48 @@ TEST(TextFormat, WsprintfStopsAt1023Characters) {
     std::u16string out(1100, u'\0');
     EXPECT_EQ(wsprintfW(out.data(), u"%s", longText.c_str()), 1023);
     EXPECT_EQ(out[1023], u'\0');
+}
+
+// Widths and precisions from outside text: no more is built than the output holds (a width of
+// 500,000,000 would take 1 GB, beyond the limit), a number beyond int is no overflow, and a
+// precision bounds how much of a string is read.
+TEST(TextFormat, HostileWidthsAndPrecisionsStayWithinTheOutput) {
+    testing_support::LimitAddressSpace(64 << 20);
+    struct Case {
+        const char* what;
+        const WCHAR* format;
+        std::u16string text;  // the 64 characters written
+    };
+    const Case cases[] = {
+        {"a huge width", u"%500000000d", std::u16string(64, u' ')},
+        {"a huge left width", u"%-500000000d", u"42" + std::u16string(62, u' ')},
+        {"a huge precision", u"%.500000000d", std::u16string(64, u'0')},
+        {"a huge zero-filled width", u"%0500000000d", std::u16string(64, u'0')},
+        {"a width beyond int", u"%99999999999999999999d", std::u16string(64, u' ')},
+    };
+    for (const auto& c : cases) {
+        WCHAR out[64];
+        EXPECT_EQ(_snwprintf(out, 64, c.format, 42), -1) << c.what;
+        EXPECT_EQ(std::u16string(out, 64), c.text) << c.what;
+    }
+
+    WCHAR out[64];
+    EXPECT_EQ(_snwprintf(out, 64, u"%*d", INT_MIN, 42), -1);  // left-justified, INT_MAX wide
+    EXPECT_EQ(std::u16string(out, 2), u"42");
+    EXPECT_EQ(StringCchPrintfW(out, 64, u"%500000000s", u"x"), STRSAFE_E_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(std::u16string(out), std::u16string(63, u' '));
+    std::u16string large(1100, u'\0');
+    EXPECT_EQ(wsprintfW(large.data(), u"%.500000000d", 7), 1023);
+}
+
+TEST(TextFormat, APrecisionReadsNoFurtherThanItsCharacters) {
+    const std::vector<char> narrow{'a', 'b', 'c'};  // not terminated
+    const std::vector<WCHAR> wide{u'x', u'y', u'z'};
+    char out[16];
+    EXPECT_EQ(StringCchPrintfA(out, sizeof out, "%.3s|%.2s", narrow.data(), narrow.data()), S_OK);
+    EXPECT_STREQ(out, "abc|ab");
+    EXPECT_EQ(StringCchPrintfA(out, sizeof out, "%.3ls", wide.data()), S_OK);
+    EXPECT_STREQ(out, "xyz");
 }
 
 }  // namespace
