@@ -61,7 +61,8 @@ BOOL AppendOutput(PDEV& pdev, const void* bytes, DWORD length) {
             length -= piece;
         }
     }
-    std::memcpy(pdev.OutBufPos, next, length);
+    if (length > 0)  // an empty append may come without bytes
+        std::memcpy(pdev.OutBufPos, next, length);
     pdev.OutBufPos += length;
     pdev.OutBufCount += length;
     return TRUE;

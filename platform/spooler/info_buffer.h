@@ -24,7 +24,8 @@ public:
             scratch_.assign((bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t), {});
             records = scratch_.data();
         }
-        std::memset(records, 0, bytes);
+        if (bytes > 0)  // no records: the scratch space may have no memory at all
+            std::memset(records, 0, bytes);
         return static_cast<Record*>(records);
     }
 

@@ -1,8 +1,6 @@
 // Bitmaps larger than the memory the process may take fail the documented way: null with
 // ERROR_NOT_ENOUGH_MEMORY, and the process goes on.
-#include <sys/resource.h>
 
-#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -10,22 +8,9 @@
 #include <winddi.h>
 #include <windows.h>
 
+#include "address_space_limit.h"
+
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;  // the sanitizers reserve more address space than any limit
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// Lets the process map at most `headroom` bytes more than it has mapped now.
-void LimitAddressSpace(rlim_t headroom) {
-    std::ifstream status("/proc/self/statm");
-    rlim_t pages = 0;
-    status >> pages;
-    const rlimit limit{pages * 4096 + headroom, pages * 4096 + headroom};
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
-}
 
 BITMAPINFO DibInfo(LONG width, LONG height) {
     BITMAPINFO info{};
@@ -39,9 +24,8 @@ BITMAPINFO DibInfo(LONG width, LONG height) {
 }
 
 TEST(MemoryLimit, BitmapsBeyondTheLimitFailWithNotEnoughMemory) {
-    if (kSanitized)
-        GTEST_SKIP() << "no address-space limit under a sanitizer";
-    ASSERT_NO_FATAL_FAILURE(LimitAddressSpace(256 << 20));
+    if (!testing_support::LimitAddressSpace(256 << 20))
+        GTEST_SKIP() << "no limit on memory here";
     constexpr LONG kSide = 20000;  // 1.6 GB at 32 bits per pixel
     const BITMAPINFO info = DibInfo(kSide, kSide);
     const struct {
