@@ -11,13 +11,19 @@ function(add_module target file_stem)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
 endfunction()
 
-# A test program whose every test runs in its own process.
+# A test program whose every test runs in its own process; its tests carry the program's name
+# as their label (ctest -L spooler_tests). A test may take two minutes, three times as long
+# under a sanitizer.
 function(add_gtest target)
     add_executable(${target} ${ARGN})
     target_link_libraries(${target} PRIVATE test_main)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(timeout 120)
+    if(SANITIZERS)
+        set(timeout 360)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 120)
+        PROPERTIES TIMEOUT ${timeout} LABELS ${target})
 endfunction()
 
 # A benchmark program (Google Benchmark) with a fresh root directory of its own, built with

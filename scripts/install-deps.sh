@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the demo need.
+# Installs the Debian packages that the build, the tests and the demo need; with "ci", also what
+# the further checks of .ci/run need (clang with its sanitizers and libFuzzer, clang-format,
+# debootstrap).
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,9 @@ packages=(
     libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
     llvm cpp
 )
+if [[ "${1:-}" == ci ]]; then
+    packages+=(clang clang-format debootstrap)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
