@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -328,29 +329,38 @@ private:
         AppendAscii(digits, spec);
     }
 
+    // Floating point through the C library, but without the width, padded here so that a huge
+    // one costs nothing, and with no more precision than can show: beyond the room left, the
+    // integer digits and the exponent of any double still come after the room.
     void ConvertFloat(const Spec& spec) {
+        constexpr size_t kDigitsBeyondTheRoom = 400;
+        const size_t shown = Room() + kDigitsBeyondTheRoom;
         std::string format = "%";
-        if (spec.left)
-            format += '-';
         if (spec.plus)
             format += '+';
         if (spec.space)
             format += ' ';
         if (spec.alternate)
             format += '#';
-        if (spec.zero)
-            format += '0';
-        if (spec.width > 0)
-            format += std::to_string(spec.width);
         if (spec.precision >= 0)
-            format += "." + std::to_string(spec.precision);
+            format += "." + std::to_string(std::min<size_t>(spec.precision, shown));
         format += spec.type;
         const double value = va_arg(args_, double);
-        char text[512];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        std::snprintf(text, sizeof text, format.c_str(), value);
+        std::string text(std::snprintf(nullptr, 0, format.c_str(), value), '\0');
+        std::snprintf(text.data(), text.size() + 1, format.c_str(), value);
 #pragma GCC diagnostic pop
+        if (!spec.zero || spec.left || !std::isfinite(value)) {
+            AppendAscii(text, spec);
+            return;
+        }
+        const size_t width = std::min<size_t>(spec.width, shown);
+        size_t digitsStart = text.find_first_not_of("+- ");
+        if (text.compare(digitsStart, 2, "0x") == 0 || text.compare(digitsStart, 2, "0X") == 0)
+            digitsStart += 2;
+        if (text.size() < width)
+            text.insert(digitsStart, width - text.size(), '0');
         AppendAscii(text, {});
     }
 

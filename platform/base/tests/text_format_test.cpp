@@ -131,6 +131,20 @@ TEST(TextFormat, HostileWidthsAndPrecisionsStayWithinTheOutput) {
     EXPECT_EQ(std::u16string(out), std::u16string(63, u' '));
     std::u16string large(1100, u'\0');
     EXPECT_EQ(wsprintfW(large.data(), u"%.500000000d", 7), 1023);
+
+    const struct {
+        const WCHAR* format;
+        double value;
+        std::u16string text;
+    } floats[] = {
+        {u"%500000000f", 1.5, std::u16string(64, u' ')},
+        {u"%0500000000.1f", -1.5, u"-" + std::u16string(63, u'0')},
+        {u"%.500000000e", 1.5, u"1.5" + std::u16string(61, u'0')},
+    };
+    for (const auto& c : floats) {
+        EXPECT_EQ(_snwprintf(out, 64, c.format, c.value), -1);
+        EXPECT_EQ(std::u16string(out, 64), c.text);
+    }
 }
 
 TEST(TextFormat, APrecisionReadsNoFurtherThanItsCharacters) {
