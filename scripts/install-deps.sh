@@ -12,7 +12,7 @@ packages=(
     llvm cpp
 )
 if [[ "${1:-}" == ci ]]; then
-    packages+=(clang clang-format debootstrap)
+    packages+=(clang libclang-rt-14-dev clang-format debootstrap)
 fi
 
 missing=()
