@@ -84,7 +84,7 @@ constexpr EscapeEntry kEscapes[] = {
 }  // namespace
 
 ULONG APIENTRY DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inputSize, PVOID input,
-                         ULONG outputSize, PVOID output) {
+                         ULONG outputSize, PVOID output) try {
     const auto entry = std::find_if(std::begin(kEscapes), std::end(kEscapes),
                                     [&](const EscapeEntry& e) { return e.escape == escape; });
     if (entry == std::end(kEscapes))
@@ -98,3 +98,4 @@ ULONG APIENTRY DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inputSize, PVOID 
         return platform::Fail(ERROR_INVALID_PARAMETER, ULONG{0});
     return entry->withPdev(*pdev, call);
 }
+EXPORT_GUARD(DDI_ERROR)

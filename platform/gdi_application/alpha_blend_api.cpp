@@ -24,7 +24,7 @@ bool Contains(const RECTL& outer, const RECTL& inner) {
 // No mirroring: negative extents fail, as does a source rectangle reaching outside its bitmap
 // or overlapping the destination on the same bitmap.
 BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int widthDest, int heightDest, HDC hdcSrc,
-                int xSrc, int ySrc, int widthSrc, int heightSrc, BLENDFUNCTION blend) {
+                int xSrc, int ySrc, int widthSrc, int heightSrc, BLENDFUNCTION blend) try {
     const auto dc = FindDc(hdcDest);
     const auto source = dc ? FindDc(hdcSrc) : nullptr;
     if (!source)
@@ -51,3 +51,4 @@ BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int widthDest, int heightDest
                    sourceSurface, &*clip, static_cast<XLATEOBJ*>(xlate.get()), &destination,
                    &sourceRect, &blendObject);
 }
+EXPORT_GUARD(FALSE)

@@ -15,7 +15,7 @@ using namespace platform::gdi;
 
 // Fails (FALSE) for a point outside the visible region or one the fill cannot start from: not of
 // the colour (FLOODFILLSURFACE), or of the border colour (FLOODFILLBORDER).
-BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
+BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
@@ -42,3 +42,4 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
                    static_cast<CLIPOBJ*>(&area), static_cast<BRUSHOBJ*>(brush), &brushOrigin,
                    MixOf(*dc));
 }
+EXPORT_GUARD(FALSE)

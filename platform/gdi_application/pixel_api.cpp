@@ -19,7 +19,7 @@ RECTL PixelAt(POINT at) {
 
 }  // namespace
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return CLR_INVALID;
@@ -42,8 +42,9 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     }
     return dc->Colors().ColorOf(brush->iSolidColor);
 }
+EXPORT_GUARD(CLR_INVALID)
 
-COLORREF GetPixel(HDC hdc, int x, int y) {
+COLORREF GetPixel(HDC hdc, int x, int y) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return CLR_INVALID;
@@ -55,3 +56,4 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
         return CLR_INVALID;
     return dc->Colors().ColorOf(ReadPixel(*surface, at.x, at.y));
 }
+EXPORT_GUARD(CLR_INVALID)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <platform_extensions.h>
 #include <windows.h>
 
 #include "gdi_engine/clip_region.h"
@@ -92,7 +93,7 @@ bool IsValidBlend(const BLENDFUNCTION& blend, ULONG sourceFormat) {
 using namespace platform::gdi;
 
 BOOL APIENTRY EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo,
-                            RECTL* prclDest, RECTL* prclSrc, BLENDOBJ* pBlendObj) {
+                            RECTL* prclDest, RECTL* prclSrc, BLENDOBJ* pBlendObj) try {
     if (!IsDrawable(psoDest) || !IsDrawable(psoSrc) || !prclDest || !prclSrc || !pBlendObj)
         return FALSE;
     const BLENDFUNCTION& blend = pBlendObj->BlendFunction;
@@ -115,3 +116,4 @@ BOOL APIENTRY EngAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLA
         BlendRect(*psoDest, stretched->object, {visible.left, visible.top}, rect, blender);
     return TRUE;
 }
+EXPORT_GUARD(FALSE)

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "gdi_engine/wide_math.h"
 #include <platform_extensions.h>
+
+#include "gdi_engine/wide_math.h"
 
 namespace platform::gdi {
 namespace {
