@@ -2,6 +2,7 @@
 
 #include <platform_extensions.h>
 
+#include "colour_table_choice.h"
 #include "hooks.h"
 #include "output_buffer.h"
 
@@ -12,6 +13,7 @@ BOOL APIENTRY DrvEndDoc(SURFOBJ* surface, FLONG) try {
     }
     pdev->Flags &= ~(kInDocument | kAfterReset);
     FlushOutput(*pdev);
+    ReleaseColourTable(*pdev);
     return TRUE;
 }
 EXPORT_GUARD(FALSE)

@@ -1,6 +1,7 @@
 // Changing the DEVMODE in the middle of a document: the new PDEV carries on the document.
 
 #include <algorithm>
+#include <utility>
 
 #include <platform_extensions.h>
 
@@ -28,6 +29,7 @@ BOOL APIENTRY DrvResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) try {
         replacement->PageCount = old->PageCount;
         HandOverFrontPanels(*old, *replacement);
         std::copy_n(old->MagTracks, kMagTrackSlots, replacement->MagTracks);
+        replacement->Colour = std::exchange(old->Colour, DocumentColour{});
     }
     FlushOutput(*old);
     return TRUE;

@@ -3,6 +3,8 @@
 
 #include <platform_extensions.h>
 
+#include "colour_percentages.h"
+#include "colour_table_choice.h"
 #include "hooks.h"
 #include "pdev.h"
 
@@ -39,6 +41,12 @@ BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD) try {
         pdev->PageCount = 0;
         pdev->Flags &= ~kPageStarted;
     }
+    // Without a console session to tell, a document whose table does not load goes on without
+    // it; LoadColourTable leaves a debug line saying why.
+    if (NeedsColourTable(pdev->Devmode.priv)) {
+        LoadColourTable(*pdev);
+    }
+    TakeColourPercentages(*pdev);
     return TRUE;
 }
 EXPORT_GUARD(FALSE)

@@ -4,6 +4,7 @@
 
 #include <platform_extensions.h>
 
+#include "colour_table_choice.h"
 #include "object_map.h"
 
 namespace {
@@ -51,6 +52,7 @@ PDEV* NewPdev(HANDLE printer) {
 
 void FreePdev(PDEV* pdev) {
     ReleaseObjectMap(*pdev);
+    ReleaseColourTable(*pdev);
     if (pdev->Palette != nullptr) {
         EngDeletePalette(pdev->Palette);
     }

@@ -65,6 +65,22 @@ struct ColourArea {
     RECTL rect;
 };
 
+// Colour adjustment percentages for cyan, magenta and yellow.
+struct ColourPercentages {
+    WORD cyan;
+    WORD magenta;
+    WORD yellow;
+};
+
+struct ColourTable;
+
+// What colour matching of the document reads, taken at its start and kept to its end.
+struct DocumentColour {
+    const ColourTable* table;  // the document's own outside table; null before it is loaded
+    DWORD filmManufacturer;
+    ColourPercentages adjust;
+};
+
 // The options of the side being rendered, copied from the private DEVMODE.
 struct SideOptions {
     SHORT imageBlackPanel;
@@ -107,6 +123,7 @@ struct PDEV {
     SHORT ResinAreaCount;
     ColourArea ColourAreas[kCorrectionAreaSlots];
     SHORT ColourAreaCount;
+    DocumentColour Colour;
     SideOptions Side;
     MagTrackSlot MagTracks[kMagTrackSlots];
     LONG MagTextLineY;

@@ -7,10 +7,10 @@
 #include "printer_data.h"
 #include "printer_data_values.h"
 #include "printer_info.h"
+#include "user_settings_key.h"
 
 namespace {
 
-constexpr WCHAR kUserKey[] = u"SOFTWARE\\Corvanta Ltd.";
 constexpr WCHAR kLockValue[] = u"GUIDISABLE";
 
 LSTATUS WriteLock(HKEY key, DWORD value) {
@@ -22,7 +22,7 @@ LSTATUS WriteLock(HKEY key, DWORD value) {
 
 BOOL WriteUserSettingsLock(bool locked) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kUserKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kUserSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                         nullptr) != ERROR_SUCCESS) {
         return FALSE;
     }
@@ -33,7 +33,7 @@ BOOL WriteUserSettingsLock(bool locked) {
 
 DWORD ReadUserSettingsLock() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return 0;
     DWORD value = 0;
     DWORD type = REG_NONE;

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsqlite3-dev
+    libsqlite3-dev zlib1g-dev
     libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
     llvm cpp
 )

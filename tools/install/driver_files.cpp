@@ -39,12 +39,15 @@ std::optional<fs::path> DriverDirectory() {
     return platform::HostPath(std::u16string(directory) + u"\\3");
 }
 
-// The shared object built for a module name: "x.dll" is "x.so".
-std::string SharedObjectName(const std::u16string& module) {
-    std::string name = platform::Utf16ToUtf8(module);
+// The built file of a driver file: a data file under its own name, a module "x.dll" as the
+// shared object "x.so".
+fs::path BuiltFile(const fs::path& built, const std::u16string& driverFile) {
+    std::string name = platform::Utf16ToUtf8(driverFile);
+    if (fs::is_regular_file(built / name))
+        return built / name;
     if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".dll") == 0)
         name.replace(name.size() - 4, 4, ".so");
-    return name;
+    return built / name;
 }
 
 // Writes a new file and renames it over the old one, so a copy that a process has loaded
@@ -74,6 +77,9 @@ std::vector<std::u16string> PackageDriverFiles() {
          {u"tur", u"deu", u"ita", u"plk", u"dan", u"chs", u"rus", u"kor", u"spa", u"ara", u"cht",
           u"rom", u"usa", u"por", u"jpn", u"eng", u"fra"})
         files.push_back(u"cvam" + std::u16string(code) + u".dll");
+    for (const char16_t* table :
+         {u"CVAIRX.dll", u"CVAIRY.dll", u"CVAIEX.dll", u"CVAIEY.dll", u"CVAIOX.dll"})
+        files.push_back(table);
     return files;
 }
 
@@ -89,7 +95,7 @@ BOOL InstallDriverFiles(const std::vector<std::u16string>& modules) {
     if (error)
         return Fail(*target, ERROR_WRITE_FAULT, error.message());
     for (const std::u16string& module : modules) {
-        const fs::path file = *built / SharedObjectName(module);
+        const fs::path file = BuiltFile(*built, module);
         if (!fs::is_regular_file(file))
             return Fail(file, ERROR_FILE_NOT_FOUND, "not built");
         if (!CopyReplacing(file, *target / file.filename(), error))

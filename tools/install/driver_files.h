@@ -9,14 +9,14 @@
 
 namespace tools {
 
-// The files of the package's driver: its graphics and user-interface libraries and the
-// language modules they load.
+// The files of the package's driver: its graphics and user-interface libraries, the language
+// modules they load and the graphics library's colour-match tables.
 std::vector<std::u16string> PackageDriverFiles();
 
-// Copies the modules named ("cvau.dll" is the shared object cvau.so) from where the platform
-// library was built into the driver directory of version 3, replacing older copies. FALSE with
-// ERROR_FILE_NOT_FOUND when a module was not built, ERROR_WRITE_FAULT (and a debug line) when
-// a file cannot be copied.
+// Copies the files named (a data file under its own name, a module "cvau.dll" as the shared
+// object cvau.so) from where the platform library was built into the driver directory of
+// version 3, replacing older copies. FALSE with ERROR_FILE_NOT_FOUND when a file was not built,
+// ERROR_WRITE_FAULT (and a debug line) when a file cannot be copied.
 BOOL InstallDriverFiles(const std::vector<std::u16string>& modules);
 
 }  // namespace tools
