@@ -19,6 +19,7 @@
 #include "outside_match.h"
 #include "plane_rotation.h"
 #include "table_file_writer.h"
+#include "test_planes.h"
 
 namespace {
 
@@ -26,24 +27,12 @@ constexpr LONG kWidth = 1016;
 constexpr LONG kHeight = 642;
 constexpr char kPlainPass[] = "PlainPass";
 
-struct Raster {
-    Raster(LONG width, LONG height, LONG pixelBytes)
-        : width(width), height(height), pixelBytes(pixelBytes),
-          bytes(static_cast<size_t>(width) * height * pixelBytes) {}
-    Plane View() { return {bytes.data(), width, height, width * pixelBytes}; }
-
-    LONG width;
-    LONG height;
-    LONG pixelBytes;
-    std::vector<BYTE> bytes;
-};
-
 // A photo-like gradient with black text bars, as drawn; the object map marks the bars as black
 // text and the rest as an image, turned into the printer's orientation.
 struct CardSide {
-    CardSide() : page(kWidth, kHeight, 3), map(kHeight, kWidth, 1), k(kHeight, kWidth, 1) {
+    CardSide() : page(kWidth, kHeight, 3), map(kHeight, kWidth, 1) {
         const PlaneRotation rotation = RotationOf(kFamily3, false, kWidth, kHeight);
-        Raster pageMap(kWidth, kHeight, 1);
+        TestPlane pageMap(kWidth, kHeight, 1);
         for (LONG y = 0; y < kHeight; ++y) {
             for (LONG x = 0; x < kWidth; ++x) {
                 BYTE* pixel = page.View().Row(y) + 3 * x;
@@ -56,9 +45,8 @@ struct CardSide {
         }
         RotatePlane(rotation, map.View(), pageMap.View());
     }
-    Raster page;
-    Raster map;
-    Raster k;
+    TestPlane page;
+    TestPlane map;
 };
 
 CardSide& Side() {
@@ -68,7 +56,7 @@ CardSide& Side() {
 
 void PlainPass(benchmark::State& state) {
     CardSide& side = Side();
-    Raster work(kWidth, kHeight, 4);
+    TestPlane work(kWidth, kHeight, 4);
     for (auto _ : state) {
         for (LONG y = 0; y < kHeight; ++y) {
             const BYTE* in = side.page.View().Row(y);
@@ -80,14 +68,14 @@ void PlainPass(benchmark::State& state) {
                 out[4 * x + 3] = 0;
             }
         }
-        benchmark::DoNotOptimize(work.bytes.data());
+        benchmark::DoNotOptimize(work.Bytes().data());
     }
 }
 
 template <typename Match>
 void MatchEveryPixel(benchmark::State& state, Match&& match) {
     CardSide& side = Side();
-    Raster work(kWidth, kHeight, 4);
+    TestPlane work(kWidth, kHeight, 4);
     for (auto _ : state) {
         for (LONG y = 0; y < kHeight; ++y) {
             const BYTE* in = side.page.View().Row(y);
@@ -100,7 +88,7 @@ void MatchEveryPixel(benchmark::State& state, Match&& match) {
                 out[4 * x + 3] = 0;
             }
         }
-        benchmark::DoNotOptimize(work.bytes.data());
+        benchmark::DoNotOptimize(work.Bytes().data());
     }
 }
 
@@ -122,23 +110,23 @@ void ColourMatchOutside(benchmark::State& state) {
 
 void KExtraction(benchmark::State& state) {
     CardSide& side = Side();
-    Raster page(kWidth, kHeight, 3);
-    Raster k(kHeight, kWidth, 1);
+    TestPlane page(kWidth, kHeight, 3);
+    TestPlane k(kHeight, kWidth, 1);
     SideOptions options{};
     options.blackTextResin = 1;
     const auto rasters = ExtractionRastersOf(page.View(), side.map.View(), k.View(),
                                              RotationOf(kFamily3, false, kWidth, kHeight));
     for (auto _ : state) {
         state.PauseTiming();
-        page.bytes = side.page.bytes;
+        page.Bytes() = side.page.Bytes();
         state.ResumeTiming();
         ExtractTextAndLineK(options, *rasters);
         benchmark::DoNotOptimize(ExtractGreyImageK(*rasters));
     }
 }
 
-Raster GreyK() {
-    Raster grey(kHeight, kWidth, 1);
+TestPlane GreyK() {
+    TestPlane grey(kHeight, kWidth, 1);
     for (LONG y = 0; y < kWidth; ++y) {
         for (LONG x = 0; x < kHeight; ++x) {
             grey.View().Row(y)[x] = static_cast<BYTE>((x + y) % 256);
@@ -148,11 +136,11 @@ Raster GreyK() {
 }
 
 void ErrorDiffusion(benchmark::State& state) {
-    Raster grey = GreyK();
-    Raster k(kHeight, kWidth, 1);
+    TestPlane grey = GreyK();
+    TestPlane k(kHeight, kWidth, 1);
     for (auto _ : state) {
         state.PauseTiming();
-        k.bytes = grey.bytes;
+        k.Bytes() = grey.Bytes();
         state.ResumeTiming();
         ErrorDiffuse(k.View());
     }
@@ -160,12 +148,12 @@ void ErrorDiffusion(benchmark::State& state) {
 
 void OrderedDither(benchmark::State& state) {
     CardSide& side = Side();
-    Raster grey = GreyK();
-    Raster k(kHeight, kWidth, 1);
+    TestPlane grey = GreyK();
+    TestPlane k(kHeight, kWidth, 1);
     const PlaneRotation rotation = RotationOf(kFamily3, false, kWidth, kHeight);
     for (auto _ : state) {
         state.PauseTiming();
-        k.bytes = grey.bytes;
+        k.Bytes() = grey.Bytes();
         state.ResumeTiming();
         OrderedDitherGrey(k.View(), side.page.View(), rotation);
     }
@@ -173,24 +161,24 @@ void OrderedDither(benchmark::State& state) {
 
 void HoleFill(benchmark::State& state) {
     CardSide& side = Side();
-    Raster kCopy(kHeight, kWidth, 1);
-    for (size_t i = 0; i < kCopy.bytes.size(); ++i) {
-        kCopy.bytes[i] = side.map.bytes[i] == kBlackText ? 255 : 0;
+    TestPlane kCopy(kHeight, kWidth, 1);
+    for (size_t i = 0; i < kCopy.Bytes().size(); ++i) {
+        kCopy.Bytes()[i] = side.map.Bytes()[i] == kBlackText ? 255 : 0;
     }
-    Raster holes(kHeight, kWidth, 1);
-    Raster colour(kHeight, kWidth, 1);
-    for (size_t i = 0; i < colour.bytes.size(); ++i) {
-        colour.bytes[i] = kCopy.bytes[i] != 0 ? 0 : static_cast<BYTE>(i % 64);
+    TestPlane holes(kHeight, kWidth, 1);
+    TestPlane colour(kHeight, kWidth, 1);
+    for (size_t i = 0; i < colour.Bytes().size(); ++i) {
+        colour.Bytes()[i] = kCopy.Bytes()[i] != 0 ? 0 : static_cast<BYTE>(i % 64);
     }
-    Raster planes[3] = {colour, colour, colour};
+    TestPlane planes[3] = {colour, colour, colour};
     for (auto _ : state) {
         state.PauseTiming();
-        for (Raster& plane : planes) {
-            plane.bytes = colour.bytes;
+        for (TestPlane& plane : planes) {
+            plane.Bytes() = colour.Bytes();
         }
         state.ResumeTiming();
         BuildHoleMap(kCopy.View(), holes.View(), 25);
-        for (Raster& plane : planes) {
+        for (TestPlane& plane : planes) {
             FillHoles(plane.View(), holes.View(), HoleFillMethod::Vertical);
         }
     }

@@ -32,6 +32,7 @@ public:
     BYTE* At(LONG row, LONG column) {
         return &bytes_[(static_cast<size_t>(row) * width_ + column) * pixelBytes_];
     }
+    std::vector<BYTE>& Bytes() { return bytes_; }
     PlaneRows Rows() const {
         PlaneRows rows;
         for (LONG row = 0; row < height_; ++row) {
