@@ -5,7 +5,7 @@
 #include <windows.h>
 
 struct BuiltInEntry {
-    WORD hue;  // 0 to 1504 in steps of 32
+    WORD hue;         // 0 to 1504 in steps of 32
     WORD saturation;  // 0, 16, ..., 240, 255
     WORD value;       // the same steps
     BYTE cyan;

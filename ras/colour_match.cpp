@@ -14,8 +14,8 @@ constexpr SHORT kFirstReverseTransferMode = 1;
 constexpr SHORT kLastReverseTransferMode = 4;
 
 bool MatchesCardColours(const PrivateDevmode& priv) {
-    const bool printer = (priv.familyCode == kFamily1 && priv.modelCode == 1) ||
-                         IsColourMatchedCardModel(priv);
+    const bool printer =
+        (priv.familyCode == kFamily1 && priv.modelCode == 1) || IsColourMatchedCardModel(priv);
     const SHORT mode = priv.colourCorrection;
     return printer &&
            (mode == kBuiltInMode || (mode >= kFirstOutsideMode && mode <= kLastOutsideMode));

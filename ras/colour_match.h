@@ -17,10 +17,10 @@ enum class MatchPath {
 
 struct SideColourMatch {
     MatchPath path;
-    int plane;                          // Plane
-    const BuiltInEntry* builtInTable;   // BuiltIn
-    const ColourTable* table;           // Plane, Areas
-    bool rounded;                       // the reverse-transfer family's interpolation
+    int plane;                         // Plane
+    const BuiltInEntry* builtInTable;  // BuiltIn
+    const ColourTable* table;          // Plane, Areas
+    bool rounded;                      // the reverse-transfer family's interpolation
     DWORD filmManufacturer;
     ColourPercentages adjust;
 };

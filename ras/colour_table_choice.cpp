@@ -26,15 +26,14 @@ std::u16string DriverDirectoryFile(const WCHAR* name) {
 }  // namespace
 
 bool IsColourMatchedCardModel(const PrivateDevmode& priv) {
-    return IsFamily3(priv) &&
-           IsOneOf(priv.modelCode, {10, 17, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 34, 35,
-                                    37, 38, 39, 40, 41, 42, 43, 44, 46, 47, 49, 50, 51, 52, 53,
-                                    55, 56});
+    return IsFamily3(priv) && IsOneOf(priv.modelCode, {10, 17, 20, 21, 22, 24, 25, 26, 27, 28, 29,
+                                                       30, 31, 34, 35, 37, 38, 39, 40, 41, 42, 43,
+                                                       44, 46, 47, 49, 50, 51, 52, 53, 55, 56});
 }
 
 bool IsEListModel(const PrivateDevmode& priv) {
-    return IsFamily3(priv) && IsOneOf(priv.modelCode, {24, 25, 26, 27, 28, 29, 34, 35, 37, 39,
-                                                       42, 43, 44, 46, 49, 51, 52, 53, 55});
+    return IsFamily3(priv) && IsOneOf(priv.modelCode, {24, 25, 26, 27, 28, 29, 34, 35, 37, 39, 42,
+                                                       43, 44, 46, 49, 51, 52, 53, 55});
 }
 
 bool NeedsColourTable(const PrivateDevmode& priv) {

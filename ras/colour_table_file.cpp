@@ -1,9 +1,9 @@
 #include "colour_table_file.h"
 
-#include <zlib.h>
-
 #include <bit>
 #include <cstring>
+
+#include <zlib.h>
 
 namespace {
 
@@ -137,8 +137,8 @@ ColourTableRead ParseColourTable(std::span<const BYTE> bytes, bool withPlane4) {
     }
     const ULONG step = ReadU32(bytes, 0);
     if (step < 4 || step > 256 || !std::has_single_bit(step)) {
-        return {nullptr, "has grid step " + std::to_string(step) +
-                             ", not a power of two from 4 to 256"};
+        return {nullptr,
+                "has grid step " + std::to_string(step) + ", not a power of two from 4 to 256"};
     }
     auto table = std::make_unique<ColourTable>();
     table->step = static_cast<LONG>(step);

@@ -22,8 +22,8 @@ LSTATUS WriteLock(HKEY key, DWORD value) {
 
 BOOL WriteUserSettingsLock(bool locked) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kUserSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kUserSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
         return FALSE;
     }
     const LSTATUS status = WriteLock(key, locked ? 1 : 0);
@@ -33,7 +33,8 @@ BOOL WriteUserSettingsLock(bool locked) {
 
 DWORD ReadUserSettingsLock() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserSettingsKey, 0, KEY_ALL_ACCESS, &key) !=
+        ERROR_SUCCESS)
         return 0;
     DWORD value = 0;
     DWORD type = REG_NONE;

@@ -26,9 +26,12 @@ std::unique_ptr<BuiltInEntry[]> CoordinateTable() {
     for (int v = 0; v < kBuiltInLevels; ++v) {
         for (int s = 0; s < kBuiltInLevels; ++s) {
             for (int h = 0; h < kBuiltInHues; ++h) {
-                table[IndexOf(h, s, v)] = {static_cast<WORD>(h * 32), static_cast<WORD>(Level(s)),
-                                           static_cast<WORD>(Level(v)), static_cast<BYTE>(h * 4),
-                                           static_cast<BYTE>(Level(s)), static_cast<BYTE>(Level(v)),
+                table[IndexOf(h, s, v)] = {static_cast<WORD>(h * 32),
+                                           static_cast<WORD>(Level(s)),
+                                           static_cast<WORD>(Level(v)),
+                                           static_cast<BYTE>(h * 4),
+                                           static_cast<BYTE>(Level(s)),
+                                           static_cast<BYTE>(Level(v)),
                                            0};
             }
         }
@@ -41,21 +44,21 @@ TEST(BuiltInMatch, HueSaturationAndValueOfPixels) {
         BYTE red, green, blue;
         Hsv expected;
     } const cases[] = {
-        {0, 0, 0, {255, 0, 0}},            // black: hue 255
-        {255, 255, 255, {0, 0, 255}},      // grey: hue 0
-        {255, 0, 0, {0, 255, 255}},        //
-        {0, 255, 0, {512, 255, 255}},      // (0 - 0) / 255 + 2
-        {0, 0, 255, {1024, 255, 255}},     // + 4
-        {255, 0, 255, {1280, 255, 255}},   // red first among equals: -1 x 256 + 1536
-        {255, 0, 1, {1534, 255, 255}},     // -1.0039 + 1536, truncated last
-        {255, 128, 0, {128, 255, 255}},    // 128 / 255 x 256 = 128.5
-        {100, 50, 25, {85, 191, 100}},     // 25 / 75 x 256; 75 x 255 / 100 = 191.25
-        {10, 20, 30, {896, 170, 30}},      // (-10 / 20 + 4) x 256; 20 x 255 / 30
+        {0, 0, 0, {255, 0, 0}},           // black: hue 255
+        {255, 255, 255, {0, 0, 255}},     // grey: hue 0
+        {255, 0, 0, {0, 255, 255}},       //
+        {0, 255, 0, {512, 255, 255}},     // (0 - 0) / 255 + 2
+        {0, 0, 255, {1024, 255, 255}},    // + 4
+        {255, 0, 255, {1280, 255, 255}},  // red first among equals: -1 x 256 + 1536
+        {255, 0, 1, {1534, 255, 255}},    // -1.0039 + 1536, truncated last
+        {255, 128, 0, {128, 255, 255}},   // 128 / 255 x 256 = 128.5
+        {100, 50, 25, {85, 191, 100}},    // 25 / 75 x 256; 75 x 255 / 100 = 191.25
+        {10, 20, 30, {896, 170, 30}},     // (-10 / 20 + 4) x 256; 20 x 255 / 30
     };
     for (const Case& test : cases) {
         const Hsv hsv = RgbToHsv(test.red, test.green, test.blue);
-        EXPECT_EQ(hsv.hue, test.expected.hue) << int(test.red) << " " << int(test.green) << " "
-                                              << int(test.blue);
+        EXPECT_EQ(hsv.hue, test.expected.hue)
+            << int(test.red) << " " << int(test.green) << " " << int(test.blue);
         EXPECT_EQ(hsv.saturation, test.expected.saturation);
         EXPECT_EQ(hsv.value, test.expected.value);
     }
@@ -67,11 +70,11 @@ TEST(BuiltInMatch, InterpolatesTowardTheNeighbouringEntries) {
         Hsv hsv;
         Cmy expected;
     } const cases[] = {
-        {{64, 32, 48}, {8, 32, 48}},      // on the grid
-        {{80, 40, 56}, {10, 40, 56}},     // half way, each from the nearest entry up
-        {{84, 44, 60}, {11, 44, 60}},     // 12 - 4 x 12/32 = 10.5 rounds up
-        {{1530, 0, 0}, {35, 0, 0}},       // hue 1536 is entry 0: 0 + 188 x 6/32
-        {{0, 250, 255}, {0, 250, 255}},   // 255 is the top level, 240 the one below
+        {{64, 32, 48}, {8, 32, 48}},     // on the grid
+        {{80, 40, 56}, {10, 40, 56}},    // half way, each from the nearest entry up
+        {{84, 44, 60}, {11, 44, 60}},    // 12 - 4 x 12/32 = 10.5 rounds up
+        {{1530, 0, 0}, {35, 0, 0}},      // hue 1536 is entry 0: 0 + 188 x 6/32
+        {{0, 250, 255}, {0, 250, 255}},  // 255 is the top level, 240 the one below
     };
     for (const Case& test : cases) {
         EXPECT_EQ(MatchBuiltIn(test.hsv, table.get(), kFull), test.expected)

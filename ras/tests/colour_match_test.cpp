@@ -78,8 +78,8 @@ TEST_F(ColourMatchTest, CardPrintersTakeTheBuiltInTableOfTheirListForMode3) {
     const SideColourMatch eList = Match(kBaltremPlus, 3, 0, true, table_.get());
     EXPECT_EQ(eList.path, MatchPath::BuiltIn);
     EXPECT_EQ(eList.builtInTable, kEListBuiltInTable);
-    EXPECT_EQ(Ink(eList), MatchBuiltIn(RgbToHsv(kRed, kGreen, kBlue), kEListBuiltInTable,
-                                      {100, 100, 100}));
+    EXPECT_EQ(Ink(eList),
+              MatchBuiltIn(RgbToHsv(kRed, kGreen, kBlue), kEListBuiltInTable, {100, 100, 100}));
     const SideColourMatch general = Match(kOsprelPro, 3, 2);
     EXPECT_EQ(general.builtInTable, kGeneralBuiltInTable);
     EXPECT_EQ(Match(kKRange, 3).builtInTable, kGeneralBuiltInTable);
@@ -104,8 +104,7 @@ TEST_F(ColourMatchTest, OtherPrintersAndModesKeepTheComplement) {
     };
     for (const Case& test : cases) {
         const SideColourMatch match = Match(test.printer, test.mode, 0, false, table_.get());
-        EXPECT_EQ(match.path, MatchPath::Complement)
-            << test.printer.model << " mode " << test.mode;
+        EXPECT_EQ(match.path, MatchPath::Complement) << test.printer.model << " mode " << test.mode;
         EXPECT_EQ(Ink(match), kComplement);
     }
 }

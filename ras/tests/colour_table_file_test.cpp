@@ -3,9 +3,8 @@
 // and every way a file can be refused.
 #include "colour_table_file.h"
 
-#include <zlib.h>
-
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "outside_match.h"
 #include "test_colour_tables.h"
@@ -105,8 +104,8 @@ TEST(ColourTableFile, AlternativeFilmFilesCarryPlane4InBluePointRecords) {
     EXPECT_EQ(MatchOutside(*table, kPlane4, 255, 0, 255), (Cmy{191, 126, 64}));
     EXPECT_EQ(MatchOutsideRounded(*table, kPlane4, 255, 0, 255), (Cmy{191, 126, 65}));
     for (int k = 0; k <= 64; ++k) {
-        ASSERT_EQ(table->At(kPlane4, 7, 9, k), (Cmy{static_cast<BYTE>(3 * k), 14,
-                                                     static_cast<BYTE>(9 + k)}))
+        ASSERT_EQ(table->At(kPlane4, 7, 9, k),
+                  (Cmy{static_cast<BYTE>(3 * k), 14, static_cast<BYTE>(9 + k)}))
             << k;
     }
     EXPECT_EQ(MatchOutside(*table, 0, 5, 6, 7), (Cmy{3, 3, 1}));
@@ -142,16 +141,16 @@ TEST(ColourTableFile, ShortContentsAreRefused) {
     std::vector<uint8_t> bytes = LinearTableBytes(8, false);
     ASSERT_EQ(bytes.size(), step8Bytes);
     bytes.pop_back();
-    EXPECT_EQ(ProblemOf(colour_tables::Deflate(bytes)),
-              "holds " + std::to_string(step8Bytes - 1) + " bytes where grid step 8 needs " +
-                  std::to_string(step8Bytes));
+    EXPECT_EQ(ProblemOf(colour_tables::Deflate(bytes)), "holds " + std::to_string(step8Bytes - 1) +
+                                                            " bytes where grid step 8 needs " +
+                                                            std::to_string(step8Bytes));
     const std::vector<uint8_t> header(bytes.begin(), bytes.begin() + 11);
     EXPECT_EQ(ProblemOf(colour_tables::Deflate(header)), "holds no header");
     // Plane 4 is needed only for the alternative film.
     const std::vector<uint8_t> withoutPlane4 = colour_tables::Deflate(LinearTableBytes(8, false));
-    EXPECT_EQ(ProblemOf(withoutPlane4, true),
-              "holds " + std::to_string(step8Bytes) + " bytes where grid step 8 needs " +
-                  std::to_string(step8Bytes + 12 * 33 * 33 * 9));
+    EXPECT_EQ(ProblemOf(withoutPlane4, true), "holds " + std::to_string(step8Bytes) +
+                                                  " bytes where grid step 8 needs " +
+                                                  std::to_string(step8Bytes + 12 * 33 * 33 * 9));
     WriteTestFile(kTablePath, withoutPlane4);
     EXPECT_TRUE(ReadTable(false));
 }

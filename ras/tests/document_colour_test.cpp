@@ -41,9 +41,8 @@ protected:
     static std::u16string DriverFile(const char16_t* name) {
         WCHAR directory[MAX_PATH];
         DWORD needed = 0;
-        EXPECT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1,
-                                               reinterpret_cast<LPBYTE>(directory),
-                                               sizeof(directory), &needed));
+        EXPECT_TRUE(GetPrinterDriverDirectoryW(
+            nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(directory), sizeof(directory), &needed));
         return std::u16string(directory) + u"\\3\\" + name;
     }
     static void SetFilm(DWORD film) {
@@ -113,8 +112,7 @@ TEST_F(DocumentColourTest, ADocumentWhoseTableDoesNotLoadKeepsTheComplement) {
     {
         CardPage card(Devmode());
         EXPECT_EQ(card.Pdev()->Colour.table, nullptr);
-        EXPECT_EQ(MatchColour(ColourMatchOf(*card.Pdev()), 40, 80, 120, -1),
-                  (Cmy{215, 175, 135}));
+        EXPECT_EQ(MatchColour(ColourMatchOf(*card.Pdev()), 40, 80, 120, -1), (Cmy{215, 175, 135}));
     }
     ASSERT_TRUE(DeleteFileW(file.c_str()));
     CardPage card(Devmode());

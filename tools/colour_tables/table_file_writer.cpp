@@ -1,8 +1,8 @@
 #include "table_file_writer.h"
 
-#include <zlib.h>
-
 #include <stdexcept>
+
+#include <zlib.h>
 
 namespace colour_tables {
 namespace {
@@ -36,8 +36,8 @@ void AppendGridRecord(std::vector<uint8_t>& bytes, const GridInk& ink, int i, in
 }
 
 // Plane 4 at four blue points from k; points past the grid are 0.
-void AppendPlane4Record(std::vector<uint8_t>& bytes, const GridInk& ink, int points, int i,
-                        int j, int k) {
+void AppendPlane4Record(std::vector<uint8_t>& bytes, const GridInk& ink, int points, int i, int j,
+                        int k) {
     Ink group[kPointsPerPlane4Record]{};
     for (int n = 0; n < kPointsPerPlane4Record && k + n < points; ++n) {
         group[n] = ink(kPlane4, i, j, k + n);
