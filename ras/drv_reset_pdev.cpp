@@ -29,6 +29,8 @@ BOOL APIENTRY DrvResetPDEV(DHPDEV oldHandle, DHPDEV newHandle) try {
         replacement->PageCount = old->PageCount;
         HandOverFrontPanels(*old, *replacement);
         std::copy_n(old->MagTracks, kMagTrackSlots, replacement->MagTracks);
+        replacement->MagParser = old->MagParser;
+        replacement->MagTextLineY = old->MagTextLineY;
         replacement->Colour = std::exchange(old->Colour, DocumentColour{});
     }
     FlushOutput(*old);

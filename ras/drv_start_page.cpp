@@ -5,6 +5,7 @@
 #include <platform_extensions.h>
 
 #include "hooks.h"
+#include "mag_tracks.h"
 #include "object_map.h"
 #include "resin_mode.h"
 
@@ -49,6 +50,9 @@ BOOL APIENTRY DrvStartPage(SURFOBJ* surface) try {
     pdev->MagTextLineY = kNoMagTextLine;
     pdev->PageCount += 1;
     const CardSide side = SideOfPage(*pdev);
+    if (side == CardSide::Front || pdev->Devmode.priv.duplexMode != kBothSides) {
+        SetupMagTracks(*pdev);
+    }
     pdev->SideIsFront = side == CardSide::Front ? 1 : 0;
     pdev->ResinMode = EffectiveResinMode(*pdev, side);
     if (UsesObjectMap(pdev->ResinMode) && !CreateObjectMap(*pdev, *surface)) {

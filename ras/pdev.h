@@ -60,6 +60,15 @@ static_assert(sizeof(MagTrackSlot) == 816);
 static_assert(offsetof(MagTrackSlot, dataCount) == 768);
 static_assert(offsetof(MagTrackSlot, allowedChars) == 808);
 
+// Where the reader of magnetic text stands in the strings of a page.
+struct MagTextParser {
+    LONG state;        // 0 looking for "~", 1 after "~", 2 collecting
+    LONG currentSlot;  // -1 none
+    LONG tildeSeen;
+    LONG stringEnded;
+    LONG commaSeen;
+};
+
 struct ColourArea {
     SHORT colourMatchMode;
     RECTL rect;
@@ -126,6 +135,7 @@ struct PDEV {
     DocumentColour Colour;
     SideOptions Side;
     MagTrackSlot MagTracks[kMagTrackSlots];
+    MagTextParser MagParser;
     LONG MagTextLineY;
     HANDLE OutputFile;
     SHORT LineDots;

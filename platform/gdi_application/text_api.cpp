@@ -1,6 +1,6 @@
 // Text: TextOutW and ExtTextOutW place the string by the DC's text alignment and hand it to
 // DrvTextOut or the engine, with the text colour as the foreground brush and the background
-// colour for the opaque rectangle.
+// colour for the opaque rectangle. With ETO_GLYPH_INDEX the text is glyph indices of the font.
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -27,12 +27,17 @@ struct TextRequest {
     std::optional<RECTL> rect;  // device pixels
     std::u16string_view text;
     std::span<const LONG> advances;
+    TextEncoding encoding;
 };
+
+TextEncoding EncodingOf(UINT options) {
+    return (options & ETO_GLYPH_INDEX) ? TextEncoding::GlyphIndices : TextEncoding::Characters;
+}
 
 BOOL DrawString(DeviceContext& dc, Font& font, const TextRequest& request, LONG width) {
     const UINT align = dc.attributes.textAlign;
     const POINTL origin = AlignedOrigin(request.reference, align, width, font);
-    TextString string(font, request.text, origin, request.advances);
+    TextString string(font, request.text, origin, request.advances, request.encoding);
     std::optional<RECTL> opaque;
     if ((request.options & ETO_OPAQUE) && request.rect) {
         opaque = request.rect;
@@ -63,7 +68,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
-    if (options & (ETO_GLYPH_INDEX | ETO_PDY))
+    if (options & ETO_PDY)
         return platform::Fail(ERROR_NOT_SUPPORTED);
     if ((count > 0 && !text) || (dc->path && !dc->pathEnded))
         return platform::Fail(ERROR_INVALID_PARAMETER);
@@ -73,8 +78,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     if (!font)
         return FALSE;  // with the error of the font's realization
     const std::u16string_view string(text ? text : u"", count);
+    const TextEncoding encoding = EncodingOf(options);
     const std::vector<LONG> advances =
-        dx ? std::vector<LONG>(dx, dx + count) : CharacterAdvances(*font, string);
+        dx ? std::vector<LONG>(dx, dx + count) : CharacterAdvances(*font, string, encoding);
     const LONG width = ClampToLong(std::accumulate(advances.begin(), advances.end(), int64_t{0}));
     const UINT align = dc->attributes.textAlign;
     const POINT reference =
@@ -84,8 +90,12 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
         deviceRect = Ordered(dc->ToDevice(*rect));
     BOOL drawn = TRUE;
     if (count > 0) {
-        const TextRequest request{reference, options, deviceRect, string,
-                                  dx ? std::span<const LONG>(advances) : std::span<const LONG>()};
+        const TextRequest request{reference,
+                                  options,
+                                  deviceRect,
+                                  string,
+                                  dx ? std::span<const LONG>(advances) : std::span<const LONG>(),
+                                  encoding};
         drawn = DrawString(*dc, *font, request, width);
     } else if ((options & ETO_OPAQUE) && deviceRect) {
         const LogicalBrush background{{BS_SOLID, dc->attributes.backgroundColor, 0}, {}};

@@ -127,6 +127,37 @@ FontMetrics MetricsFor(FT_Face face, const LOGFONTW& request, EmSize em) {
     return m;
 }
 
+BYTE CharSetOf(FT_Face face, BYTE requested) {
+    for (FT_Int i = 0; i < face->num_charmaps; ++i) {
+        if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL)
+            return SYMBOL_CHARSET;
+    }
+    return requested == DEFAULT_CHARSET ? ANSI_CHARSET : requested;
+}
+
+FWORD DesignWord(double units) {
+    return static_cast<FWORD>(std::clamp(std::lround(units), -32768L, 32767L));
+}
+
+IFIMETRICS DescriptionFor(FT_Face face, const LOGFONTW& request, const FontMetrics& metrics) {
+    constexpr USHORT kItalicSelection = 0x01;
+    constexpr USHORT kBoldSelection = 0x20;
+    const DesignMeasures design = DesignMetrics(face);
+    IFIMETRICS ifi{};
+    ifi.cjThis = sizeof(IFIMETRICS);
+    ifi.jWinCharSet = CharSetOf(face, request.lfCharSet);
+    ifi.jWinPitchAndFamily = metrics.fixedPitch ? FIXED_PITCH : VARIABLE_PITCH;
+    ifi.usWinWeight = static_cast<USHORT>(metrics.weight);
+    ifi.fsSelection = static_cast<USHORT>((metrics.italic ? kItalicSelection : 0) |
+                                          (metrics.weight >= FW_BOLD ? kBoldSelection : 0));
+    ifi.fwdUnitsPerEm = DesignWord(face->units_per_EM);
+    ifi.fwdWinAscender = DesignWord(design.ascent);
+    ifi.fwdWinDescender = DesignWord(design.descent);
+    ifi.fwdAveCharWidth = DesignWord(design.averageWidth);
+    ifi.fwdMaxCharInc = DesignWord(face->max_advance_width);
+    return ifi;
+}
+
 // FreeType turns the outlines with y growing upwards.
 FT_Matrix RotationOf(LONG escapement) {
     const Turn turn = TurnOf(escapement);
@@ -158,6 +189,7 @@ std::unique_ptr<Font> Font::Realize(const LOGFONTW& request, SIZE resolution) {
     }
     std::unique_ptr<Font> font(new Font(face, request.lfEscapement));
     font->metrics_ = MetricsFor(face, request, em);
+    font->description_ = DescriptionFor(face, request, font->metrics_);
     font->cxMax = static_cast<ULONG>(font->metrics_.maxCharWidth);
     font->sizLogResPpi = resolution;
     font->ulStyleSize = static_cast<ULONG>(std::lround(em.y * 72 / VerticalDpi(resolution)));
@@ -238,3 +270,8 @@ ULONG APIENTRY FONTOBJ_cGetGlyphs(FONTOBJ* pfo, ULONG iMode, ULONG cGlyph, HGLYP
     return data ? 1 : 0;
 }
 EXPORT_GUARD(0)
+
+IFIMETRICS* APIENTRY FONTOBJ_pifi(FONTOBJ* pfo) try {
+    return pfo ? static_cast<Font*>(pfo)->Description() : nullptr;
+}
+EXPORT_GUARD(nullptr)

@@ -9,6 +9,8 @@
 //                                        angle in tenths of degrees counter-clockwise (also
 //                                        turning the glyphs; lfOrientation is not used)
 //   font->Metrics()                      TEXTMETRIC-like values in device pixels
+//   the character set                    the face's when it is a symbol font (SYMBOL_CHARSET),
+//                                        else the one asked for (DEFAULT_CHARSET: ANSI)
 //   TextString and TextExtent (text_string.h) place and measure strings
 #pragma once
 
@@ -52,6 +54,9 @@ public:
     Font& operator=(const Font&) = delete;
 
     const FontMetrics& Metrics() const { return metrics_; }
+    // The description FONTOBJ_pifi hands to drivers: the character set, pitch, weight and
+    // design measures (the names and the other fields are zero).
+    IFIMETRICS* Description() { return &description_; }
     LONG Escapement() const { return escapement_; }
     HGLYPH GlyphOf(char32_t character);
     // The glyph's bits and measures (fxD is the advance along the baseline); null when it
@@ -70,6 +75,7 @@ private:
     FT_FaceRec_* face_;
     LONG escapement_;
     FontMetrics metrics_{};
+    IFIMETRICS description_{};
     std::mutex mutex_;
     std::unordered_map<HGLYPH, RenderedGlyph> glyphs_;
 };

@@ -12,25 +12,29 @@
 namespace platform::gdi {
 namespace {
 
-struct Character {
-    char32_t code;
-    size_t units;  // UTF-16 units it takes
+// One glyph of a string and the UTF-16 units it takes.
+struct StringGlyph {
+    HGLYPH glyph;
+    size_t units;
 };
 
-std::vector<Character> Characters(std::u16string_view text) {
-    std::vector<Character> characters;
+std::vector<StringGlyph> GlyphsOf(Font& font, std::u16string_view text, TextEncoding encoding) {
+    std::vector<StringGlyph> glyphs;
     for (size_t i = 0; i < text.size();) {
         const char16_t unit = text[i];
-        const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() &&
-                          text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
-        if (pair) {
-            characters.push_back({0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u), 2});
+        const bool pair = encoding == TextEncoding::Characters && unit >= 0xD800 && unit < 0xDC00 &&
+                          i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+        if (encoding == TextEncoding::GlyphIndices) {
+            glyphs.push_back({unit, 1});
+        } else if (pair) {
+            const char32_t code = 0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
+            glyphs.push_back({font.GlyphOf(code), 2});
         } else {
-            characters.push_back({unit, 1});
+            glyphs.push_back({font.GlyphOf(unit), 1});
         }
-        i += characters.back().units;
+        i += glyphs.back().units;
     }
-    return characters;
+    return glyphs;
 }
 
 // The unit step along the baseline in device space, where y grows downwards.
@@ -85,29 +89,30 @@ RECTL CellBox(POINTL origin, Direction along, double length, const FontMetrics& 
 }  // namespace
 
 TextString::TextString(Font& font, std::u16string_view text, POINTL origin,
-                       std::span<const LONG> advances)
+                       std::span<const LONG> advances, TextEncoding encoding)
     : STROBJ{}, text_(text) {
     const Direction along = BaselineOf(font.Escapement());
     double pen = 0;  // pixels along the baseline
     size_t unit = 0;
-    for (const Character& character : Characters(text_)) {
-        const HGLYPH glyph = font.GlyphOf(character.code);
-        const GLYPHDATA* data = font.Glyph(glyph);
-        glyphs_.push_back({glyph, data ? const_cast<GLYPHDEF*>(&data->gdf) : nullptr,
+    for (const StringGlyph& glyph : GlyphsOf(font, text_, encoding)) {
+        const GLYPHDATA* data = font.Glyph(glyph.glyph);
+        glyphs_.push_back({glyph.glyph, data ? const_cast<GLYPHDEF*>(&data->gdf) : nullptr,
                            PointAlong(origin, along, pen)});
-        if (unit + character.units <= advances.size()) {
-            pen += std::accumulate(advances.begin() + unit,
-                                   advances.begin() + unit + character.units, 0L);
+        if (unit + glyph.units <= advances.size()) {
+            pen +=
+                std::accumulate(advances.begin() + unit, advances.begin() + unit + glyph.units, 0L);
         } else if (data) {
             pen += data->fxD / 16.0;
         }
-        unit += character.units;
+        unit += glyph.units;
     }
+    const bool glyphIndices = encoding == TextEncoding::GlyphIndices;
     cGlyphs = static_cast<ULONG>(glyphs_.size());
-    flAccel = AccelerationOf(font.Escapement(), advances.empty());
+    flAccel = AccelerationOf(font.Escapement(), advances.empty()) |
+              (glyphIndices ? SO_GLYPHINDEX_TEXTOUT : 0);
     rclBkGround = CellBox(origin, along, pen, font.Metrics());
     pgp = glyphs_.data();
-    pwszOrg = text_.data();
+    pwszOrg = glyphIndices ? nullptr : text_.data();
 }
 
 bool TextString::Enumerate(ULONG* count, GLYPHPOS** glyphs) {
@@ -117,12 +122,12 @@ bool TextString::Enumerate(ULONG* count, GLYPHPOS** glyphs) {
     return false;
 }
 
-std::vector<LONG> CharacterAdvances(Font& font, std::u16string_view text) {
+std::vector<LONG> CharacterAdvances(Font& font, std::u16string_view text, TextEncoding encoding) {
     std::vector<LONG> advances;
-    for (const Character& character : Characters(text)) {
-        const GLYPHDATA* data = font.Glyph(font.GlyphOf(character.code));
+    for (const StringGlyph& glyph : GlyphsOf(font, text, encoding)) {
+        const GLYPHDATA* data = font.Glyph(glyph.glyph);
         advances.push_back(data ? static_cast<LONG>(std::lround(data->fxD / 16.0)) : 0);
-        if (character.units == 2)
+        if (glyph.units == 2)
             advances.push_back(0);
     }
     return advances;

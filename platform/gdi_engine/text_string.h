@@ -1,11 +1,14 @@
 // Strings of glyphs (STROBJ) placed for drawing, and the measures of text.
 //
 // For the application side:
-//   TextString(font, text, origin, advances)   glyphs of a UTF-16 string starting at `origin`,
-//                     the reference point on the baseline of the first character; `advances`
-//                     (ExtTextOut's lpDx, optional) has one entry per UTF-16 unit, in pixels
-//                     along the baseline, a surrogate pair advancing by the sum of its two
-//   CharacterAdvances(font, text)               each UTF-16 unit's advance (0 for the second
+//   TextString(font, text, origin, advances, encoding)   glyphs of a UTF-16 string starting
+//                     at `origin`, the reference point on the baseline of the first
+//                     character; `advances` (ExtTextOut's lpDx, optional) has one entry per
+//                     UTF-16 unit, in pixels along the baseline, a surrogate pair advancing by
+//                     the sum of its two. With TextEncoding::GlyphIndices every unit is a glyph
+//                     index of the font (ETO_GLYPH_INDEX): the string is marked
+//                     SO_GLYPHINDEX_TEXTOUT and has no pwszOrg
+//   CharacterAdvances(font, text, encoding)     each UTF-16 unit's advance (0 for the second
 //                     half of a surrogate pair)
 //   TextExtent(font, text)                      the advances' sum and the font's height
 // The font must outlive its strings. Text alignment other than baseline-left is the caller's
@@ -23,10 +26,13 @@
 
 namespace platform::gdi {
 
+enum class TextEncoding { Characters, GlyphIndices };
+
 class TextString : public STROBJ {
 public:
     TextString(Font& font, std::u16string_view text, POINTL origin,
-               std::span<const LONG> advances = {});
+               std::span<const LONG> advances = {},
+               TextEncoding encoding = TextEncoding::Characters);
     TextString(const TextString&) = delete;
     TextString& operator=(const TextString&) = delete;
 
@@ -39,7 +45,8 @@ private:
     bool enumerated_ = false;
 };
 
-std::vector<LONG> CharacterAdvances(Font& font, std::u16string_view text);
+std::vector<LONG> CharacterAdvances(Font& font, std::u16string_view text,
+                                    TextEncoding encoding = TextEncoding::Characters);
 SIZE TextExtent(Font& font, std::u16string_view text);
 
 }  // namespace platform::gdi

@@ -146,6 +146,20 @@ static_assert(sizeof(COLORADJUSTMENT) == 24);
 #define FIXED_PITCH 1
 #define VARIABLE_PITCH 2
 
+// The PANOSE classification of a font.
+struct PANOSE {
+    BYTE bFamilyType;
+    BYTE bSerifStyle;
+    BYTE bWeight;
+    BYTE bProportion;
+    BYTE bContrast;
+    BYTE bStrokeVariation;
+    BYTE bArmStyle;
+    BYTE bLetterform;
+    BYTE bMidline;
+    BYTE bXHeight;
+};
+
 #define FF_DONTCARE 0x00
 #define FF_ROMAN 0x10
 #define FF_SWISS 0x20

@@ -5,6 +5,29 @@
 #include "driver_state.h"
 
 namespace fake_driver {
+namespace {
+
+// "String indices=<0|1> original=<0|1> charset=<n> truetype=<0|1> glyphs=<handles>": how the
+// engine hands a string and its font to the driver.
+std::string StringNote(STROBJ* string, FONTOBJ* font) {
+    std::string glyphs;
+    ULONG count = 0;
+    GLYPHPOS* positions = nullptr;
+    STROBJ_vEnumStart(string);
+    STROBJ_bEnum(string, &count, &positions);
+    for (ULONG i = 0; i < count; ++i) {
+        glyphs += (i ? "," : "") + std::to_string(positions[i].hg);
+    }
+    STROBJ_vEnumStart(string);
+    const IFIMETRICS* description = FONTOBJ_pifi(font);
+    return "String indices=" + std::to_string((string->flAccel & SO_GLYPHINDEX_TEXTOUT) != 0) +
+           " original=" + std::to_string(string->pwszOrg != nullptr) +
+           " charset=" + std::to_string(description ? description->jWinCharSet : -1) +
+           " truetype=" + std::to_string((font->flFontType & FO_TYPE_TRUETYPE) != 0) +
+           " glyphs=" + glyphs;
+}
+
+}  // namespace
 
 BOOL APIENTRY BitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
                      XLATEOBJ* xlate, RECTL* area, POINTL* sourcePoint, POINTL* maskPoint,
@@ -35,6 +58,7 @@ BOOL APIENTRY TextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* 
                       RECTL* opaque, BRUSHOBJ* fore, BRUSHOBJ* back, POINTL* origin, MIX mix) {
     Note("DrvTextOut glyphs=" + std::to_string(string->cGlyphs) +
          " fore=" + Hex(fore->iSolidColor) + " opaque=" + std::to_string(opaque != nullptr));
+    Note(StringNote(string, font));
     return EngTextOut(surface, string, font, clip, extra, opaque, fore, back, origin, mix);
 }
 

@@ -205,6 +205,51 @@ TEST_F(PageDrawing, ClippedOpaqueTextStaysInItsRectangle) {
     DeleteObject(font);
 }
 
+TEST_F(PageDrawing, GlyphIndexTextReachesTheDriverAsIndicesAndDrawsTheSameGlyphs) {
+    const HFONT font =
+        CreateFontW(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, u"Arial");
+    SelectObject(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    ASSERT_TRUE(TextOutW(hdc, 10, 100, u"HI", 2));
+    const Lines characters = printer.JournalOf({"String"});
+    ASSERT_EQ(characters.size(), 1u);
+    const std::string prefix = "String indices=0 original=1 charset=0 truetype=1 glyphs=";
+    ASSERT_TRUE(characters[0].starts_with(prefix)) << characters[0];
+    const std::string handles = characters[0].substr(prefix.size());
+    const auto comma = handles.find(',');
+    const WCHAR indices[] = {static_cast<WCHAR>(std::stoul(handles.substr(0, comma))),
+                             static_cast<WCHAR>(std::stoul(handles.substr(comma + 1)))};
+    const auto byCharacters = PixelsNot(kWhite);
+    printer.Driver().clearJournal();
+
+    ASSERT_TRUE(PatBlt(hdc, 0, 0, 600, 600, WHITENESS));
+    ASSERT_TRUE(ExtTextOutW(hdc, 10, 100, ETO_GLYPH_INDEX, nullptr, indices, 2, nullptr));
+
+    EXPECT_EQ(printer.JournalOf({"String"}),
+              Lines{"String indices=1 original=0 charset=0 truetype=1 glyphs=" + handles});
+    EXPECT_EQ(PixelsNot(kWhite), byCharacters);
+    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST_F(PageDrawing, TheDriverSeesTheFontsCharacterSet) {
+    const std::pair<BYTE, int> cases[] = {
+        {ANSI_CHARSET, 0}, {DEFAULT_CHARSET, 0}, {SYMBOL_CHARSET, 2}};
+    for (const auto& [asked, reported] : cases) {
+        const HFONT font =
+            CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, asked, 0, 0, 0, 0, u"Arial");
+        SelectObject(hdc, font);
+        printer.Driver().clearJournal();
+        ASSERT_TRUE(TextOutW(hdc, 10, 100, u"A", 1));
+        const Lines notes = printer.JournalOf({"String"});
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find(" charset=" + std::to_string(reported) + " "), std::string::npos)
+            << notes[0];
+        SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+}
+
 TEST_F(PageDrawing, StretchDibitsEnlargesABottomUpDibThroughDrvStretchBlt) {
     // Bottom-up: the first row in memory is the bottom one. Blue, green, red bytes.
     const BYTE bits[] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,   // red, green
