@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev zlib1g-dev
     libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
+    libsystemd-dev dbus-daemon
     llvm cpp
 )
 if [[ "${1:-}" == ci ]]; then

@@ -54,6 +54,9 @@ void EnterCriticalSection(LPCRITICAL_SECTION section);
 void LeaveCriticalSection(LPCRITICAL_SECTION section);
 void DeleteCriticalSection(LPCRITICAL_SECTION section);
 
+// The session attached to the machine's console; 0xFFFFFFFF when there is none.
+DWORD WTSGetActiveConsoleSessionId();
+
 // Debug output: to standard error when the environment variable PLATFORM_DEBUG_OUTPUT is set.
 void OutputDebugStringW(LPCWSTR text);
 void OutputDebugStringA(LPCSTR text);

@@ -33,3 +33,11 @@ int wsprintfW(LPWSTR out, LPCWSTR format, ...);
 int wsprintfA(LPSTR out, LPCSTR format, ...);
 int wvsprintfW(LPWSTR out, LPCWSTR format, va_list args);
 int wvsprintfA(LPSTR out, LPCSTR format, va_list args);
+
+// Message box styles.
+#define MB_OK 0x00000000
+#define MB_ICONERROR 0x00000010
+#define MB_ICONQUESTION 0x00000020
+#define MB_ICONWARNING 0x00000030
+#define MB_ICONINFORMATION 0x00000040
+#define MB_ICONMASK 0x000000F0

@@ -1,11 +1,13 @@
 // Controls of the platform layer for tests and tools: virtual time, where debug output goes,
-// the user's locale and ANSI code page, what a printer DC drew and where a job is spooled.
+// the user's locale and ANSI code page, the console session and the messages sent to it, what
+// a printer DC drew and where a job is spooled.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <winddi.h>
 #include <windows.h>
@@ -41,6 +43,24 @@ const SURFOBJ* PageSurfaceOf(HDC hdc);
 void SavePagesTo(const std::filesystem::path& directory);
 
 }  // namespace gdi
+
+namespace sessions {
+
+// From now on the machine's active console session is a stand-in session of the process's
+// user: WTSGetActiveConsoleSessionId answers its id, and messages sent to it are recorded but
+// not shown. Returns its id.
+DWORD UseStandInConsoleSession();
+
+struct SentMessage {
+    DWORD sessionId;
+    std::u16string title;
+    std::u16string message;
+    DWORD style;
+};
+// Every message that WTSSendMessageW sent, in order.
+std::vector<SentMessage> SentMessages();
+
+}  // namespace sessions
 
 namespace spooler {
 
