@@ -51,6 +51,10 @@
 #define IDS_PAPER_EXTENDED_MONO_128MM 10558
 #define IDS_PAPER_EXTENDED_MONO_140MM 10559
 
+// The message shown when a card is to be encoded or verified without magnetic data.
+#define IDS_NO_MAGNETIC_DATA_TEXT 10930
+#define IDS_NO_MAGNETIC_DATA_TITLE 10940
+
 // Printer-state words.
 #define IDS_STATE_NO_STATUS 24700
 #define IDS_STATE_READY 24710

@@ -28,12 +28,13 @@ LONG IsPassThroughDocument(const WCHAR* name) {
 
 }  // namespace
 
-BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD) try {
+BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) try {
     PDEV* pdev = ValidPdev(surface);
     if (pdev == nullptr) {
         return platform::Fail(ERROR_INVALID_PARAMETER);
     }
     pdev->Flags |= kInDocument;
+    pdev->JobId = jobId;
     if (documentName != nullptr) {
         pdev->PassThrough = IsPassThroughDocument(documentName);
     }

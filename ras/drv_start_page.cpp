@@ -6,8 +6,9 @@
 
 #include "hooks.h"
 #include "mag_tracks.h"
-#include "object_map.h"
+#include "model_table.h"
 #include "resin_mode.h"
+#include "side_preparation.h"
 
 namespace {
 
@@ -26,8 +27,16 @@ CardSide SideOfPage(const PDEV& pdev) {
     }
 }
 
-bool UsesObjectMap(SHORT resinMode) {
-    return resinMode == kColourAndResin || resinMode == kResinOnly;
+constexpr SHORT kLineDots = 642;
+constexpr SHORT kTarvoLineDots = 1036;
+constexpr SHORT kTarvoLineCount = 664;
+
+// A printhead line runs across the card's short side; a side has one line per dot of its
+// length.
+void SetPrintheadLines(PDEV& pdev) {
+    const bool tarvo = pdev.Devmode.priv.familyCode == kFamily4;
+    pdev.LineDots = tarvo ? kTarvoLineDots : kLineDots;
+    pdev.LineCount = tarvo ? kTarvoLineCount : pdev.PageWidthDots;
 }
 
 }  // namespace
@@ -49,13 +58,13 @@ BOOL APIENTRY DrvStartPage(SURFOBJ* surface) try {
     std::memset(surface->pvBits, 0xFF, surface->cjBits);
     pdev->MagTextLineY = kNoMagTextLine;
     pdev->PageCount += 1;
+    SetPrintheadLines(*pdev);
     const CardSide side = SideOfPage(*pdev);
     if (side == CardSide::Front || pdev->Devmode.priv.duplexMode != kBothSides) {
         SetupMagTracks(*pdev);
     }
-    pdev->SideIsFront = side == CardSide::Front ? 1 : 0;
     pdev->ResinMode = EffectiveResinMode(*pdev, side);
-    if (UsesObjectMap(pdev->ResinMode) && !CreateObjectMap(*pdev, *surface)) {
+    if (!PrepareSide(*pdev, *surface)) {
         return FALSE;
     }
     pdev->Flags |= kPageStarted;

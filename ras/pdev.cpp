@@ -5,7 +5,8 @@
 #include <platform_extensions.h>
 
 #include "colour_table_choice.h"
-#include "object_map.h"
+#include "panel_records.h"
+#include "side_preparation.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ PDEV* NewPdev(HANDLE printer) {
 }
 
 void FreePdev(PDEV* pdev) {
-    ReleaseObjectMap(*pdev);
     ReleaseColourTable(*pdev);
+    ReleaseSideBuffers(*pdev);
+    FreeSidePanels(*pdev, CardSide::Front);
+    FreeSidePanels(*pdev, CardSide::Back);
     if (pdev->Palette != nullptr) {
         EngDeletePalette(pdev->Palette);
     }

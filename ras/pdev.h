@@ -26,6 +26,10 @@ constexpr int kPanelRecords = 8;  // front yellow, magenta, cyan, K, then the sa
 constexpr int kFrontPanelRecords = 4;
 constexpr int kMagTrackSlots = 5;
 constexpr size_t kMagTrackTextBytes = 750;
+// The longest formatted header command ("REA%u,%u,%u,%u," and the free header text).
+constexpr size_t kCommandTextBytes = 300;
+// The printer's language code from the language module, in ANSI, with its terminator.
+constexpr size_t kLanguageCodeBytes = 21;
 
 // One dye panel of a side, collected line by line.
 struct PanelRecord {
@@ -59,6 +63,29 @@ struct MagTrackSlot {
 static_assert(sizeof(MagTrackSlot) == 816);
 static_assert(offsetof(MagTrackSlot, dataCount) == 768);
 static_assert(offsetof(MagTrackSlot, allowedChars) == 808);
+
+enum class HeadBitOrder { ReversedInBytes, SwappedBytes };
+
+// Where a side's image lies on the printhead, read once per side.
+struct PrintheadGeometry {
+    LONG offset;         // head position before the image's first dot
+    LONG printableDots;  // image dots per line
+    HeadBitOrder order;
+};
+
+// The line buffers and bitmaps of the side being rendered.
+struct SideLineBuffers {
+    BYTE* unpackedLines[3];  // yellow, magenta, cyan: LineDots values each
+    BYTE* packedLines[3];
+    BYTE* packedKLine;
+    DWORD colourLineBytes;  // a packed colour line (Tarvo: an 8-bit line)
+    DWORD kLineBytes;
+    PrintheadGeometry head;
+    HBITMAP kBitmap;  // 8-bit, page-sized, 255 where no K; resin modes 1 and 2
+    SURFOBJ* kSurface;
+    HBITMAP lineBitmap;  // 1-bit, LineDots by LineCount: the dots of K lines
+    SURFOBJ* lineSurface;
+};
 
 // Where the reader of magnetic text stands in the strings of a page.
 struct MagTextParser {
@@ -128,6 +155,7 @@ struct PDEV {
     PanelRecord Panels[kPanelRecords];
     HBITMAP ObjectMapBitmap;
     SURFOBJ* ObjectMap;  // the side's 8-bit object map, locked; null in resin mode 0
+    SideLineBuffers LineBuffers;
     RECTL ResinAreas[kResinAreaSlots];
     SHORT ResinAreaCount;
     ColourArea ColourAreas[kCorrectionAreaSlots];
@@ -150,9 +178,12 @@ struct PDEV {
     SHORT PrintableOffsetX;
     SHORT PrintableOffsetY;
     DWORD Flags;
+    DWORD JobId;
     LONG PageCount;
     LONG DeviceFontCounts[2];
     HalftoneRecord* HalftoneInfo;
+    CHAR CommandText[kCommandTextBytes];  // the header's formatting buffer
+    CHAR LanguageCode[kLanguageCodeBytes];
     DWORD OutBufSize;
     BYTE* OutBufPos;
     DWORD OutBufCount;

@@ -88,17 +88,19 @@ LANGID ReadLangId() {
     return LOWORD(langId);
 }
 
+HMODULE OpenLanguageModule() {
+    const HMODULE module = LoadModuleOfCode(LanguageCodeOf(ReadLangId()));
+    return module != nullptr ? module : LoadModuleOfCode(kFallbackCode);
+}
+
 BOOL LoadLanguageDll(PrivateDevmode& priv, LanguageDllUser user) {
     FreeLanguageDll(priv);
-    const std::u16string_view code = LanguageCodeOf(ReadLangId());
     if (user == LanguageDllUser::UserInterface) {
+        const std::u16string_view code = LanguageCodeOf(ReadLangId());
         priv.usUnits = code == u"usa" ? 1 : 0;
         navCaptionOffset = CaptionOffsetFor(code, priv);
     }
-    KeepModule(priv, LoadModuleOfCode(code));
-    if (languageModule == nullptr) {
-        KeepModule(priv, LoadModuleOfCode(kFallbackCode));
-    }
+    KeepModule(priv, OpenLanguageModule());
     return languageModule != nullptr;
 }
 

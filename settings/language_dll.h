@@ -17,6 +17,10 @@ LANGID ReadLangId();
 // written to `priv.languageDll`. TRUE when a module is loaded.
 BOOL LoadLanguageDll(PrivateDevmode& priv, LanguageDllUser user);
 
+// A reference of the caller's own to the module of the current language, or to the "eng"
+// module when that one does not load; the caller frees it. Null when neither loads.
+HMODULE OpenLanguageModule();
+
 // Frees the module this library loaded (never one named by a DEVMODE) and clears
 // `priv.languageDll`. TRUE also when none was loaded.
 BOOL FreeLanguageDll(PrivateDevmode& priv);

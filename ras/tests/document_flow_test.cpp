@@ -36,8 +36,10 @@ TEST_F(DocumentFlowTest, ResetBetweenTheSidesKeepsTheDocument) {
     PDEV* front = card.Pdev();
     EXPECT_EQ(front->PageCount, 1);
     EXPECT_EQ(front->SideIsFront, 1);
-    auto* panel = static_cast<BYTE*>(GlobalAlloc(GPTR, 16));
-    front->Panels[3] = PanelRecord{panel, 16, 3, 1};
+    const BYTE* panel = front->Panels[3].data;
+    ASSERT_NE(panel, nullptr);
+    front->Panels[3].length = 16;
+    front->Panels[3].inked = 1;
     std::strcpy(front->MagTracks[1].text, "1,ABC123");
     ASSERT_EQ(EndPage(card.Dc()), 1);
 
@@ -54,7 +56,6 @@ TEST_F(DocumentFlowTest, ResetBetweenTheSidesKeepsTheDocument) {
     ASSERT_EQ(EndPage(card.Dc()), 1);
     ASSERT_GT(EndDoc(card.Dc()), 0);
     EXPECT_EQ(back->Flags & (kInDocument | kAfterReset), 0u);
-    GlobalFree(panel);
 }
 
 // A reset inside a pass-through document starts the new PDEV on the document by its name: it
