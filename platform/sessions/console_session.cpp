@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 
+#include <platform_extensions.h>
 #include <platform_test_controls.h>
 
 namespace platform::sessions {
@@ -67,7 +68,8 @@ DWORD UseStandInConsoleSession() {
 
 }  // namespace platform::sessions
 
-DWORD WTSGetActiveConsoleSessionId() {
+DWORD WTSGetActiveConsoleSessionId() try {
     const auto session = platform::sessions::ActiveConsoleSession();
     return session ? session->id : 0xFFFFFFFF;
 }
+EXPORT_GUARD(0xFFFFFFFF)

@@ -37,7 +37,7 @@ using namespace platform::sessions;
 
 BOOL WTSSendMessageW(HANDLE server, DWORD sessionId, LPWSTR title, DWORD titleLength,
                      LPWSTR message, DWORD messageLength, DWORD style, DWORD, DWORD* response,
-                     BOOL wait) {
+                     BOOL wait) try {
     if (server != WTS_CURRENT_SERVER_HANDLE || response == nullptr ||
         (title == nullptr && titleLength != 0) || (message == nullptr && messageLength != 0)) {
         return platform::Fail(ERROR_INVALID_PARAMETER);
@@ -62,3 +62,4 @@ BOOL WTSSendMessageW(HANDLE server, DWORD sessionId, LPWSTR title, DWORD titleLe
     *response = IDASYNC;
     return TRUE;
 }
+EXPORT_GUARD(FALSE)
