@@ -19,7 +19,8 @@ add_library(platform_public_headers INTERFACE)
 target_include_directories(platform_public_headers INTERFACE
     ${CMAKE_CURRENT_LIST_DIR}/../platform/include
     ${CMAKE_CURRENT_LIST_DIR}/../platform/extensions
-    ${CMAKE_CURRENT_LIST_DIR}/../platform/test_controls)
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/test_controls
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/service_host)
 
 function(platform_area name)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "DEPENDS;SOURCES;LIBRARIES")

@@ -4,9 +4,18 @@
 
 namespace platform {
 
+namespace {
+
+std::atomic<ULONG_PTR> nextValue{0x1000};
+
+}  // namespace
+
 HANDLE NewHandleValue() {
-    static std::atomic<ULONG_PTR> next{0x1000};
-    return reinterpret_cast<HANDLE>(next.fetch_add(4));
+    return reinterpret_cast<HANDLE>(nextValue.fetch_add(4));
+}
+
+void StartHandleValuesAt(ULONG_PTR base) {
+    nextValue = base;
 }
 
 }  // namespace platform

@@ -5,12 +5,15 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include <windows.h>
 
 namespace platform {
 
 HANDLE NewHandleValue();
+// Makes the values that follow start at `base`, far from those of other processes.
+void StartHandleValuesAt(ULONG_PTR base);
 
 template <typename Object>
 class HandleTable {
@@ -36,6 +39,15 @@ public:
         auto object = std::move(found->second);
         objects_.erase(found);
         return object;
+    }
+
+    std::vector<std::shared_ptr<Object>> RemoveAll() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::shared_ptr<Object>> removed;
+        for (auto& [handle, object] : objects_)
+            removed.push_back(std::move(object));
+        objects_.clear();
+        return removed;
     }
 
 private:

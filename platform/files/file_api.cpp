@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "files/file_handles.h"
+#include "files/handed_files.h"
 #include "files/system_errors.h"
 
 using namespace platform;
@@ -125,6 +126,19 @@ std::optional<off_t> SizeOf(HANDLE handle) {
     return status.st_size;
 }
 
+// A handed file exists: it opens as an existing file does.
+HANDLE OpenHandedFile(Descriptor file, DWORD rights, DWORD share, DWORD disposition) {
+    if (disposition == CREATE_NEW)
+        return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
+    const bool truncate = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+    const HANDLE handle = OpenDescriptor(std::move(file), rights, share, truncate);
+    if (handle != INVALID_HANDLE_VALUE) {
+        const bool reportsExisting = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+        SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    }
+    return handle;
+}
+
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES,
@@ -133,13 +147,17 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_A
         (shareMode & ~(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)) != 0) {
         return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
-    const auto path = MappedPath(fileName);
-    if (!path)
-        return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
     const DWORD rights = RightsOf(access);
     if (disposition == TRUNCATE_EXISTING && !(rights & kWriteRight)) {
         return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
+    if (fileName != nullptr) {
+        if (Descriptor handed = HandedFile(WideView(fileName)))
+            return OpenHandedFile(std::move(handed), rights, shareMode, disposition);
+    }
+    const auto path = MappedPath(fileName);
+    if (!path)
+        return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
 
     auto lock = LockFileSharing();
     bool existed = false;

@@ -1,3 +1,5 @@
+// The registry functions: they check what they are given, send the request to the engine and
+// hand its answer out the system's way (sizes, terminators, the ANSI code page).
 #include <algorithm>
 #include <new>
 #include <span>
@@ -8,71 +10,35 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
-#include "registry/registry_handles.h"
-#include "registry/registry_store.h"
+#include "registry/registry_requests.h"
+#include "service/requests.h"
 
-using platform::OpenedKey;
-using platform::RegistryError;
-using platform::RegistryKeyId;
-using platform::RegistryTransaction;
-using platform::RegistryValue;
-using platform::WideView;
+using namespace platform;
+using platform::service::BadMessage;
+using platform::service::Message;
+using platform::service::MessageReader;
+using platform::service::MessageWriter;
+using platform::service::OptionalText;
 
 namespace {
 
-using Kind = RegistryTransaction::Kind;
-
-// Runs one registry call and returns its status, also when it fails on the way.
-template <typename Call>
-LSTATUS Guarded(const Call& call) {
+// Makes the request and, when it succeeds, lets `take` read its results; the request's status.
+template <typename Take>
+LSTATUS Request(uint32_t request, MessageWriter arguments, const Take& take) {
     try {
-        return call();
-    } catch (const RegistryError& error) {
-        return error.status();
+        platform::service::Reply reply = platform::service::Call(request, std::move(arguments));
+        if (!reply.Succeeded())
+            return static_cast<LSTATUS>(reply.Status());
+        return take(reply.Results());
+    } catch (const BadMessage&) {
+        return ERROR_INVALID_DATA;
     } catch (const std::bad_alloc&) {
         return ERROR_OUTOFMEMORY;
     }
 }
 
-void Require(bool condition, LSTATUS failure) {
-    if (!condition)
-        throw RegistryError(failure);
-}
-
-OpenedKey Opened(RegistryTransaction& transaction, HKEY handle) {
-    const std::optional<OpenedKey> key = platform::FindKeyHandle(transaction, handle);
-    Require(key.has_value(), ERROR_INVALID_HANDLE);
-    Require(transaction.KeyExists(key->id), ERROR_KEY_DELETED);
-    return *key;
-}
-
-// The key of a handle that was opened with the `needed` access rights.
-RegistryKeyId OpenedWith(RegistryTransaction& transaction, HKEY handle, REGSAM needed) {
-    const OpenedKey key = Opened(transaction, handle);
-    Require((key.access & needed) == needed, ERROR_ACCESS_DENIED);
-    return key.id;
-}
-
-// The key names of a path such as "Software\Corvanta Ltd."; a trailing backslash is allowed.
-std::vector<std::u16string_view> PathNames(std::u16string_view path) {
-    std::vector<std::u16string_view> names;
-    for (size_t start = 0; start < path.size();) {
-        const size_t end = std::min(path.find(u'\\', start), path.size());
-        Require(end > start, ERROR_BAD_PATHNAME);
-        names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
-RegistryKeyId ExistingKey(RegistryTransaction& transaction, RegistryKeyId key,
-                          std::u16string_view path) {
-    for (const std::u16string_view name : PathNames(path)) {
-        const std::optional<RegistryKeyId> subkey = transaction.FindSubkey(key, name);
-        Require(subkey.has_value(), ERROR_FILE_NOT_FOUND);
-        key = *subkey;
-    }
-    return key;
+LSTATUS Request(uint32_t request, MessageWriter arguments) {
+    return Request(request, std::move(arguments), [](MessageReader&) { return ERROR_SUCCESS; });
 }
 
 bool ValidDataParameters(const DWORD* reserved, const BYTE* data, const DWORD* dataSize) {
@@ -106,32 +72,30 @@ LSTATUS CopyName(std::u16string_view name, LPWSTR buffer, LPDWORD chars) {
     return ERROR_SUCCESS;
 }
 
-RegistryValue ReadValue(HKEY key, std::u16string_view name) {
-    RegistryTransaction transaction(Kind::Read);
-    std::optional<RegistryValue> value =
-        transaction.FindValue(OpenedWith(transaction, key, KEY_QUERY_VALUE), name);
-    Require(value.has_value(), ERROR_FILE_NOT_FOUND);
-    return std::move(*value);
+struct Value {
+    std::u16string name;
+    DWORD type;
+    std::vector<BYTE> data;
+};
+
+Value ReadValue(MessageReader& results) {
+    Value value;
+    value.name = results.Text();
+    value.type = results.Number();
+    const std::span<const BYTE> data = results.Block();
+    value.data.assign(data.begin(), data.end());
+    return value;
 }
 
-LSTATUS WriteValue(HKEY key, std::u16string_view name, DWORD type, std::span<const BYTE> data) {
-    return Guarded([&] {
-        RegistryTransaction transaction(Kind::Write);
-        transaction.SetValue(OpenedWith(transaction, key, KEY_SET_VALUE), name, type, data);
-        transaction.Commit();
+LSTATUS QueryValue(HKEY key, std::u16string_view name, Value& value) {
+    return Request(kRegQueryValue, Message(key, name), [&](MessageReader& results) {
+        value = ReadValue(results);
         return ERROR_SUCCESS;
     });
 }
 
-// Deletes a key's tree; `keepKey` keeps the key itself with neither values nor subkeys.
-LSTATUS DeleteTree(HKEY key, std::u16string_view subKey, bool keepKey, REGSAM needed) {
-    return Guarded([&] {
-        RegistryTransaction transaction(Kind::Write);
-        const RegistryKeyId parent = OpenedWith(transaction, key, needed);
-        transaction.DeleteTree(ExistingKey(transaction, parent, subKey), keepKey);
-        transaction.Commit();
-        return ERROR_SUCCESS;
-    });
+LSTATUS SetValue(HKEY key, std::u16string_view name, DWORD type, std::span<const BYTE> data) {
+    return Request(kRegSetValue, Message(key, name, type, data));
 }
 
 // The A functions: names and text data between the ANSI code page and UTF-16.
@@ -191,24 +155,14 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM a
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return Guarded([&] {
-        RegistryTransaction transaction(Kind::Write);
-        const OpenedKey parent = Opened(transaction, key);
-        RegistryKeyId id = parent.id;
-        bool created = false;
-        for (const std::u16string_view name : PathNames(WideView(subKey))) {
-            const std::optional<RegistryKeyId> existing = transaction.FindSubkey(id, name);
-            created = !existing.has_value();
-            Require(!created || (parent.access & KEY_CREATE_SUB_KEY) != 0, ERROR_ACCESS_DENIED);
-            id = created ? transaction.CreateSubkey(id, name) : *existing;
-        }
-        transaction.Commit();
-        *result = platform::AddKeyHandle({id, access});
-        if (disposition != nullptr) {
-            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-        }
-        return ERROR_SUCCESS;
-    });
+    return Request(kRegCreateKey, Message(key, WideView(subKey), access),
+                   [&](MessageReader& results) {
+                       *result = static_cast<HKEY>(results.Handle());
+                       const DWORD made = results.Number();
+                       if (disposition != nullptr)
+                           *disposition = made;
+                       return ERROR_SUCCESS;
+                   });
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
@@ -216,18 +170,16 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY resu
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return Guarded([&] {
-        RegistryTransaction transaction(Kind::Read);
-        const RegistryKeyId parent = Opened(transaction, key).id;
-        *result =
-            platform::AddKeyHandle({ExistingKey(transaction, parent, WideView(subKey)), access});
-        return ERROR_SUCCESS;
-    });
+    return Request(kRegOpenKey, Message(key, WideView(subKey), access),
+                   [&](MessageReader& results) {
+                       *result = static_cast<HKEY>(results.Handle());
+                       return ERROR_SUCCESS;
+                   });
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegCloseKey(HKEY key) try {
-    return platform::CloseKeyHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return Request(kRegCloseKey, Message(key));
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
@@ -235,10 +187,10 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD 
                          LPDWORD dataSize) try {
     if (!ValidDataParameters(reserved, data, dataSize))
         return ERROR_INVALID_PARAMETER;
-    return Guarded([&] {
-        const RegistryValue value = ReadValue(key, WideView(valueName));
-        return CopyValue(value.type, value.data, type, data, dataSize);
-    });
+    Value value;
+    const LSTATUS status = QueryValue(key, WideView(valueName), value);
+    return status != ERROR_SUCCESS ? status
+                                   : CopyValue(value.type, value.data, type, data, dataSize);
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
@@ -246,11 +198,11 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD t
                          LPDWORD dataSize) try {
     if (!ValidDataParameters(reserved, data, dataSize))
         return ERROR_INVALID_PARAMETER;
-    return Guarded([&] {
-        RegistryValue value = ReadValue(key, AnsiName(valueName));
-        return CopyValue(value.type, AnsiData(value.type, std::move(value.data)), type, data,
-                         dataSize);
-    });
+    Value value;
+    const LSTATUS status = QueryValue(key, AnsiName(valueName), value);
+    if (status != ERROR_SUCCESS)
+        return status;
+    return CopyValue(value.type, AnsiData(value.type, std::move(value.data)), type, data, dataSize);
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
@@ -258,7 +210,7 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
                        DWORD dataSize) try {
     if (data == nullptr && dataSize != 0)
         return ERROR_INVALID_PARAMETER;
-    return WriteValue(key, WideView(valueName), type, {data, dataSize});
+    return SetValue(key, WideView(valueName), type, {data, dataSize});
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
@@ -266,18 +218,12 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
                        DWORD dataSize) try {
     if (data == nullptr && dataSize != 0)
         return ERROR_INVALID_PARAMETER;
-    return WriteValue(key, AnsiName(valueName), type, StoredData(type, {data, dataSize}));
+    return SetValue(key, AnsiName(valueName), type, StoredData(type, {data, dataSize}));
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) try {
-    return Guarded([&] {
-        RegistryTransaction transaction(Kind::Write);
-        const RegistryKeyId id = OpenedWith(transaction, key, KEY_SET_VALUE);
-        Require(transaction.DeleteValue(id, WideView(valueName)), ERROR_FILE_NOT_FOUND);
-        transaction.Commit();
-        return ERROR_SUCCESS;
-    });
+    return Request(kRegDeleteValue, Message(key, WideView(valueName)));
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
@@ -287,29 +233,20 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueName
         !ValidDataParameters(reserved, data, dataSize)) {
         return ERROR_INVALID_PARAMETER;
     }
-    return Guarded([&] {
-        RegistryTransaction transaction(Kind::Read);
-        const std::optional<RegistryValue> value =
-            transaction.ValueAt(OpenedWith(transaction, key, KEY_QUERY_VALUE), index);
-        Require(value.has_value(), ERROR_NO_MORE_ITEMS);
-        const LSTATUS named = CopyName(value->name, valueName, valueNameChars);
+    return Request(kRegEnumValue, Message(key, index), [&](MessageReader& results) {
+        const Value value = ReadValue(results);
+        const LSTATUS named = CopyName(value.name, valueName, valueNameChars);
         return named != ERROR_SUCCESS ? named
-                                      : CopyValue(value->type, value->data, type, data, dataSize);
+                                      : CopyValue(value.type, value.data, type, data, dataSize);
     });
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPDWORD reserved,
                       LPWSTR className, LPDWORD classChars, FILETIME* lastWrite) try {
-    if (name == nullptr || nameChars == nullptr || reserved != nullptr) {
+    if (name == nullptr || nameChars == nullptr || reserved != nullptr)
         return ERROR_INVALID_PARAMETER;
-    }
-    return Guarded([&] {
-        RegistryTransaction transaction(Kind::Read);
-        const std::optional<platform::Subkey> subkey =
-            transaction.SubkeyAt(OpenedWith(transaction, key, KEY_ENUMERATE_SUB_KEYS), index);
-        Require(subkey.has_value(), ERROR_NO_MORE_ITEMS);
-        Require(!subkey->damaged, ERROR_REGISTRY_CORRUPT);
+    return Request(kRegEnumKey, Message(key, index), [&](MessageReader& results) {
         // Keys keep neither a class name nor a write time: both read as empty.
         if (className != nullptr && classChars != nullptr && *classChars > 0) {
             className[0] = u'\0';
@@ -317,7 +254,7 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameChars, LPD
         }
         if (lastWrite != nullptr)
             *lastWrite = {};
-        return CopyName(subkey->name, name, nameChars);
+        return CopyName(results.Text(), name, nameChars);
     });
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
@@ -325,21 +262,11 @@ EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) try {
     if (subKey == nullptr)
         return ERROR_INVALID_PARAMETER;
-    return Guarded([&] {
-        RegistryTransaction transaction(Kind::Write);
-        const RegistryKeyId parent = Opened(transaction, key).id;
-        const RegistryKeyId target = ExistingKey(transaction, parent, WideView(subKey));
-        Require(!transaction.HasSubkeys(target), ERROR_ACCESS_DENIED);
-        transaction.DeleteTree(target, false);
-        transaction.Commit();
-        return ERROR_SUCCESS;
-    });
+    return Request(kRegDeleteKey, Message(key, WideView(subKey)));
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR subKey) try {
-    // Without a subkey the key's own values go too, which is a write through its handle.
-    return subKey == nullptr ? DeleteTree(key, u"", true, KEY_SET_VALUE)
-                             : DeleteTree(key, WideView(subKey), false, 0);
+    return Request(kRegDeleteTree, Message(key, OptionalText{subKey}));
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)

@@ -5,18 +5,15 @@
 namespace platform {
 namespace {
 
-HandleTable<OpenedKey>& OpenedKeys() {
-    static HandleTable<OpenedKey> table;
-    return table;
-}
+using OpenedKeys = HandleTable<OpenedKey>;
 
-std::optional<RegistryHive> PredefinedHive(HKEY handle) {
+std::optional<std::pair<RegistryHive, KeyReach>> PredefinedHive(HKEY handle) {
     if (handle == HKEY_LOCAL_MACHINE)
-        return RegistryHive::LocalMachine;
+        return std::pair(RegistryHive::LocalMachine, KeyReach::Machine);
     if (handle == HKEY_USERS)
-        return RegistryHive::Users;
+        return std::pair(RegistryHive::Users, KeyReach::AllUsers);
     if (handle == HKEY_CURRENT_USER)
-        return RegistryHive::CurrentUser;
+        return std::pair(RegistryHive::CurrentUser, KeyReach::User);
     return std::nullopt;
 }
 
@@ -26,20 +23,24 @@ HANDLE AsHandle(HKEY key) {
 
 }  // namespace
 
-HKEY AddKeyHandle(const OpenedKey& key) {
-    return reinterpret_cast<HKEY>(OpenedKeys().Add(std::make_shared<OpenedKey>(key)));
+HKEY AddKeyHandle(service::Session& session, const OpenedKey& key) {
+    return reinterpret_cast<HKEY>(session.Keep<OpenedKeys>().Add(std::make_shared<OpenedKey>(key)));
 }
 
-std::optional<OpenedKey> FindKeyHandle(const RegistryTransaction& transaction, HKEY handle) {
-    if (const std::optional<RegistryHive> hive = PredefinedHive(handle)) {
-        return OpenedKey{transaction.HiveKey(*hive), KEY_ALL_ACCESS};
+std::optional<OpenedKey> FindKeyHandle(service::Session& session,
+                                       const RegistryTransaction& transaction, HKEY handle) {
+    if (const auto hive = PredefinedHive(handle)) {
+        const bool readsOnly = session.IsClient() && hive->second != KeyReach::User;
+        return OpenedKey{transaction.HiveKey(hive->first),
+                         readsOnly ? static_cast<REGSAM>(KEY_READ) : KEY_ALL_ACCESS, hive->second};
     }
-    const std::shared_ptr<OpenedKey> opened = OpenedKeys().Find(AsHandle(handle));
+    const std::shared_ptr<OpenedKey> opened = session.Keep<OpenedKeys>().Find(AsHandle(handle));
     return opened ? std::optional(*opened) : std::nullopt;
 }
 
-bool CloseKeyHandle(HKEY handle) {
-    return PredefinedHive(handle).has_value() || OpenedKeys().Remove(AsHandle(handle)) != nullptr;
+bool CloseKeyHandle(service::Session& session, HKEY handle) {
+    return PredefinedHive(handle).has_value() ||
+           session.Keep<OpenedKeys>().Remove(AsHandle(handle)) != nullptr;
 }
 
 }  // namespace platform

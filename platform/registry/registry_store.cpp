@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <sqlite3.h>
@@ -66,7 +66,9 @@ struct Connection {
     sqlite3* db = nullptr;
     pid_t owner = 0;
     std::filesystem::path path;
-    std::array<RegistryKeyId, 3> hives{};
+    RegistryKeyId machine = 0;
+    RegistryKeyId users = 0;
+    std::map<uid_t, RegistryKeyId> userHives;  // HKEY_USERS\<uid> of the users met so far
 };
 
 std::mutex storeMutex;
@@ -228,11 +230,26 @@ RegistryKeyId FindOrCreateKey(RegistryKeyId parent, std::u16string_view name) {
     return found ? *found : CreateKey(parent, name);
 }
 
-std::array<RegistryKeyId, 3> OpenHives() {
-    const RegistryKeyId machine = FindOrCreateKey(kTop, u"HKEY_LOCAL_MACHINE");
-    const RegistryKeyId users = FindOrCreateKey(kTop, u"HKEY_USERS");
-    const RegistryKeyId user = FindOrCreateKey(users, Utf8ToUtf16(std::to_string(getuid())));
-    return {machine, users, user};
+void OpenHives() {
+    connection.machine = FindOrCreateKey(kTop, u"HKEY_LOCAL_MACHINE");
+    connection.users = FindOrCreateKey(kTop, u"HKEY_USERS");
+}
+
+// A user's hive is made the first time the user is met, in a transaction of its own.
+void EnsureUserHive(uid_t user) {
+    if (connection.userHives.contains(user))
+        return;
+    Exec("BEGIN IMMEDIATE");
+    try {
+        const RegistryKeyId hive =
+            FindOrCreateKey(connection.users, Utf8ToUtf16(std::to_string(user)));
+        Exec("COMMIT");
+        connection.userHives[user] = hive;
+    } catch (const RegistryError&) {
+        if (connection.db != nullptr && !sqlite3_get_autocommit(connection.db))
+            sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 // A child must not use its parent's SQLite connection, nor SQLite's record of the parent's
@@ -346,7 +363,7 @@ void OpenConnection() {
         UseWriteAheadLog();
         Exec("PRAGMA synchronous = FULL");
         Exec("BEGIN IMMEDIATE");
-        connection.hives = OpenHives();
+        OpenHives();
         Exec("COMMIT");
     } catch (const RegistryError&) {
         CloseConnection();
@@ -371,8 +388,9 @@ void SetRegistryBusyTimeout(DWORD milliseconds) {
         ApplyBusyTimeout();
 }
 
-RegistryTransaction::RegistryTransaction(Kind kind) : lock_(storeMutex) {
+RegistryTransaction::RegistryTransaction(Kind kind, uid_t user) : lock_(storeMutex), user_(user) {
     OpenConnection();
+    EnsureUserHive(user);
     Exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
@@ -388,7 +406,14 @@ void RegistryTransaction::Commit() {
 }
 
 RegistryKeyId RegistryTransaction::HiveKey(RegistryHive hive) const {
-    return connection.hives[static_cast<size_t>(hive)];
+    switch (hive) {
+        case RegistryHive::LocalMachine:
+            return connection.machine;
+        case RegistryHive::Users:
+            return connection.users;
+        default:
+            return connection.userHives.at(user_);
+    }
 }
 
 bool RegistryTransaction::KeyExists(RegistryKeyId key) {

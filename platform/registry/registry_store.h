@@ -4,6 +4,9 @@
 // created with and are looked up through their case-folded form.
 #pragma once
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -62,7 +65,8 @@ class RegistryTransaction {
 public:
     enum class Kind { Read, Write };
 
-    explicit RegistryTransaction(Kind kind);
+    // `user` is the one whose hive HKEY_CURRENT_USER is (made when missing).
+    explicit RegistryTransaction(Kind kind, uid_t user = getuid());
     ~RegistryTransaction();
     RegistryTransaction(const RegistryTransaction&) = delete;
     RegistryTransaction& operator=(const RegistryTransaction&) = delete;
@@ -94,6 +98,7 @@ public:
 
 private:
     std::unique_lock<std::mutex> lock_;
+    uid_t user_;
     bool committed_ = false;
 };
 

@@ -21,14 +21,16 @@ RegKey::~RegKey() {
 
 RegKey RegKey::Open(HKEY parent, const std::u16string& path, REGSAM access) {
     HKEY key = nullptr;
-    return RegKey(RegOpenKeyExW(parent, path.c_str(), 0, access, &key) == ERROR_SUCCESS ? key
-                                                                                        : nullptr);
+    const LSTATUS status = RegOpenKeyExW(parent, path.c_str(), 0, access, &key);
+    SetLastError(static_cast<DWORD>(status));
+    return RegKey(status == ERROR_SUCCESS ? key : nullptr);
 }
 
 RegKey RegKey::Create(HKEY parent, const std::u16string& path) {
     HKEY key = nullptr;
     const LSTATUS status = RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                            nullptr, &key, nullptr);
+    SetLastError(static_cast<DWORD>(status));
     return RegKey(status == ERROR_SUCCESS ? key : nullptr);
 }
 

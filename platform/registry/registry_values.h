@@ -23,6 +23,7 @@ public:
     HKEY get() const { return key_; }
     explicit operator bool() const { return key_ != nullptr; }
 
+    // The last error is the registry's status either way.
     static RegKey Open(HKEY parent, const std::u16string& path, REGSAM access = KEY_READ);
     static RegKey Create(HKEY parent, const std::u16string& path);
 

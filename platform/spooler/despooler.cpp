@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include <platform_extensions.h>
@@ -20,6 +21,7 @@
 #include "spooler/job_queue.h"
 #include "spooler/job_sender.h"
 #include "spooler/queue_lock.h"
+#include "spooler/spool_files.h"
 
 namespace platform::spooler {
 namespace {
@@ -73,37 +75,44 @@ Despooler& TheDespooler() {
 }
 
 void StopAtExit() {
-    Despooler& despooler = TheDespooler();
-    despooler.stopping = true;
-    const uint64_t stop = 1;
-    (void)!write(despooler.stopEvent, &stop, sizeof stop);
-    EndEngineSleeps();
-    std::vector<ProcessThread> threads;
-    {
-        std::lock_guard lock(despooler.mutex);
-        for (auto& [name, run] : despooler.runs)
-            threads.push_back(std::move(run.thread));
-    }
-    for (ProcessThread& thread : threads)
-        thread.Join();
+    StopEngine();
 }
 
-// Jobs that a despooler which ended (or died) left printing go back into the queue.
-void RecoverInterruptedJobs(const std::u16string& printer) {
-    for (const JobRecord& job : LoadJobs(printer)) {
-        if (job.status & JOB_STATUS_DELETING) {
-            RemoveJob(printer, job.id);
+// Spool files that no job has (their job's removal was cut short) go.
+void SweepOrphanSpoolFiles() {
+    const std::optional<std::set<DWORD>> known = KnownJobIds();
+    if (!known)
+        return;
+    for (const DWORD id : SpoolFileIds()) {
+        if (!known->contains(id))
+            DeleteSpoolFile(id);
+    }
+}
+
+// Taking the queue, the despooler finishes what one before it (in a process that ended or died)
+// left: jobs marked printed or deleted go, and jobs left printing were cut short while sending:
+// they are sent again from their start, and show it.
+void TakeOverQueue(const PrinterRecord& printer) {
+    const bool keeps = (printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
+    for (const JobRecord& job : LoadJobs(printer.name)) {
+        if ((job.status & JOB_STATUS_DELETING) || ((job.status & JOB_STATUS_PRINTED) && !keeps)) {
+            RemoveJob(printer.name, job.id);
         } else if (job.status & JOB_STATUS_PRINTING) {
-            ChangeJob(printer, job.id, [](JobRecord& record) -> DWORD {
-                record.status &= ~(JOB_STATUS_PRINTING | JOB_STATUS_RESTART);
+            ChangeJob(printer.name, job.id, [](JobRecord& record) -> DWORD {
+                record.status = (record.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_ERROR)) |
+                                JOB_STATUS_RESTART;
+                record.pagesPrinted = 0;
                 return ERROR_SUCCESS;
             });
         }
     }
+    SweepOrphanSpoolFiles();
+    NoteEngineChange();
 }
 
 void SendQueue(const std::u16string& printerName, const std::atomic<bool>& stopping) {
-    RecoverInterruptedJobs(printerName);
+    if (const auto printer = LoadPrinter(printerName))
+        TakeOverQueue(*printer);
     std::unique_ptr<MonitorPort> port;
     while (!stopping) {
         const auto printer = LoadPrinter(printerName);
@@ -161,6 +170,13 @@ void StartDespooling(const std::u16string& printerName) {
     run.thread = ProcessThread(DespoolPrinter, printerName, EngineWork());
 }
 
+bool IsDespooling(const std::u16string& printerName) {
+    Despooler& despooler = TheDespooler();
+    std::lock_guard lock(despooler.mutex);
+    const auto run = despooler.runs.find(printerName);
+    return run != despooler.runs.end() && run->second.running;
+}
+
 bool LookAtQueue(const std::u16string& printerName) {
     if (!HasJobLeftToSend(printerName))
         return true;
@@ -168,8 +184,20 @@ bool LookAtQueue(const std::u16string& printerName) {
     return false;
 }
 
-bool WaitForSpoolerIdle(const std::u16string& printerName, DWORD timeoutMs) {
-    return WaitForEngine([&] { return LookAtQueue(printerName); }, timeoutMs);
+void StopEngine() {
+    Despooler& despooler = TheDespooler();
+    despooler.stopping = true;
+    const uint64_t stop = 1;
+    (void)!write(despooler.stopEvent, &stop, sizeof stop);
+    EndEngineSleeps();
+    std::vector<ProcessThread> threads;
+    {
+        std::lock_guard lock(despooler.mutex);
+        for (auto& [name, run] : despooler.runs)
+            threads.push_back(std::move(run.thread));
+    }
+    for (ProcessThread& thread : threads)
+        thread.Join();
 }
 
 }  // namespace platform::spooler

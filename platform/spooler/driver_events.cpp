@@ -2,10 +2,12 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include <winddiui.h>
 #include <windows.h>
@@ -20,7 +22,11 @@
 namespace platform::spooler {
 namespace {
 
-using Event = std::function<void()>;
+// An event for a printer.
+struct Event {
+    std::u16string printer;
+    std::function<void()> deliver;
+};
 
 // The configuration module's exports.
 using DrvPrinterEventFunction = BOOL(WINAPI*)(LPWSTR printerName, INT event, DWORD flags,
@@ -33,6 +39,7 @@ using DrvUpgradePrinterFunction = BOOL(WINAPI*)(DWORD level, LPBYTE upgradeInfo)
 struct EventQueue {
     std::mutex mutex;
     std::deque<Event> events;
+    std::optional<std::u16string> beingDelivered;  // the printer of the event
     bool delivering = false;
     bool exiting = false;
     ProcessThread thread;
@@ -47,6 +54,7 @@ void RegisterForkHandlers() {
     pthread_atfork([] { Events().mutex.lock(); }, [] { Events().mutex.unlock(); },
                    [] {
                        Events().events.clear();
+                       Events().beingDelivered.reset();
                        Events().delivering = false;
                        Events().mutex.unlock();
                    });
@@ -80,14 +88,16 @@ void Deliver(EngineWork) {
         Event event;
         {
             std::lock_guard lock(Events().mutex);
+            Events().beingDelivered.reset();
             if (Events().events.empty()) {
                 Events().delivering = false;
                 return;
             }
             event = std::move(Events().events.front());
             Events().events.pop_front();
+            Events().beingDelivered = event.printer;
         }
-        event();
+        event.deliver();
     }
 }
 
@@ -106,27 +116,37 @@ void Queue(Event event) {
 }  // namespace
 
 void QueuePrinterInitialize(const std::u16string& printerName) {
-    Queue([printerName] {
-        CallConfigModule<DrvPrinterEventFunction>(
-            printerName, "DrvPrinterEvent", [&](DrvPrinterEventFunction event) {
-                std::u16string name = printerName;
-                event(name.data(), PRINTER_EVENT_INITIALIZE, 0, 0);
-            });
-    });
+    Queue({printerName, [printerName] {
+               CallConfigModule<DrvPrinterEventFunction>(
+                   printerName, "DrvPrinterEvent", [&](DrvPrinterEventFunction event) {
+                       std::u16string name = printerName;
+                       event(name.data(), PRINTER_EVENT_INITIALIZE, 0, 0);
+                   });
+           }});
 }
 
 void QueueDriverUpgrade(const std::u16string& driverName) {
     for (const std::u16string& printerName : PrintersUsingDriver(driverName)) {
-        Queue([printerName] {
-            CallConfigModule<DrvUpgradePrinterFunction>(
-                printerName, "DrvUpgradePrinter", [&](DrvUpgradePrinterFunction upgrade) {
-                    std::u16string name = printerName;
-                    std::u16string oldDirectory = DriverDirectory();
-                    DRIVER_UPGRADE_INFO_1 info{name.data(), oldDirectory.data()};
-                    upgrade(1, reinterpret_cast<LPBYTE>(&info));
-                });
-        });
+        Queue({printerName, [printerName] {
+                   CallConfigModule<DrvUpgradePrinterFunction>(
+                       printerName, "DrvUpgradePrinter", [&](DrvUpgradePrinterFunction upgrade) {
+                           std::u16string name = printerName;
+                           std::u16string oldDirectory = DriverDirectory();
+                           DRIVER_UPGRADE_INFO_1 info{name.data(), oldDirectory.data()};
+                           upgrade(1, reinterpret_cast<LPBYTE>(&info));
+                       });
+               }});
     }
+}
+
+bool EventsPendingFor(const std::u16string& printerName) {
+    const auto same = [&](const std::u16string& printer) {
+        return _wcsicmp(printer.c_str(), printerName.c_str()) == 0;
+    };
+    std::lock_guard lock(Events().mutex);
+    return (Events().beingDelivered && same(*Events().beingDelivered)) ||
+           std::any_of(Events().events.begin(), Events().events.end(),
+                       [&](const Event& event) { return same(event.printer); });
 }
 
 }  // namespace platform::spooler

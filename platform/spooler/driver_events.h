@@ -12,5 +12,7 @@ void QueuePrinterInitialize(const std::u16string& printerName);
 // DrvUpgradePrinter(1, {printer, old driver directory}) for every printer using the driver,
 // after AddPrinterDriver replaced it.
 void QueueDriverUpgrade(const std::u16string& driverName);
+// True while an event for the printer waits or is being delivered.
+bool EventsPendingFor(const std::u16string& printerName);
 
 }  // namespace platform::spooler

@@ -128,9 +128,9 @@ bool WaitForEngine(const std::function<bool()>& idle, DWORD timeoutMs) {
         const bool queuesIdle = idle();
         const ULONGLONG now = GetTickCount64();
         std::unique_lock lock(ClockWaitMutex());
-        if (queuesIdle && activity.running == 0)
+        if (queuesIdle)
             return true;
-        if (now >= deadline)
+        if (now >= deadline || activity.ending)
             return false;
         if (Changes() != seen)
             continue;

@@ -34,8 +34,9 @@ void EngineSleepUntil(ULONGLONG deadline);
 void NoteEngineChange();
 // Ends every engine sleep, now and later: the process is ending.
 void EndEngineSleeps();
-// Waits until no engine work runs and `idle` holds, at most `timeoutMs` on the clock; `idle`
-// is called without locks. False on time-out.
+// Waits until `idle` holds (it tells whether the engine's work that matters to the caller is
+// done), at most `timeoutMs` on the clock; `idle` is called without locks. False on time-out,
+// or once the engine ends.
 bool WaitForEngine(const std::function<bool()>& idle, DWORD timeoutMs);
 
 }  // namespace platform::spooler

@@ -7,6 +7,7 @@
 #include "spooler/form_store.h"
 #include "spooler/info_buffer.h"
 #include "spooler/printer_handles.h"
+#include "spooler/spooler_requests.h"
 
 using namespace platform;
 using namespace platform::spooler;
@@ -15,8 +16,8 @@ namespace {
 
 // Forms are changed through a server handle that administers the server, or a printer handle
 // that administers the printer.
-bool MayChangeForms(HANDLE handle) {
-    const auto open = FindOpenPrinter(handle);
+bool MayChangeForms(Session& session, HANDLE handle) {
+    const auto open = FindOpenPrinter(session, handle);
     if (!open)
         return false;
     const DWORD right =
@@ -38,21 +39,108 @@ void FillForms(InfoBuffer& out, std::span<const Form> forms) {
 
 // A form from a caller's FORM_INFO_1W: a name, a size above zero and an imageable area within
 // it; only user and printer forms can be given.
-DWORD FormFromInfo(const BYTE* data, Form& form) {
-    const auto* info = reinterpret_cast<const FORM_INFO_1W*>(data);
-    if (info == nullptr || (info->Flags != FORM_USER && info->Flags != FORM_PRINTER)) {
+DWORD FormFromInfo(const Form& form) {
+    if (form.flags != FORM_USER && form.flags != FORM_PRINTER)
         return ERROR_INVALID_PARAMETER;
-    }
-    if (info->pName == nullptr || *info->pName == 0)
+    if (form.name.empty())
         return ERROR_INVALID_FORM_NAME;
-    const RECTL& area = info->ImageableArea;
-    if (info->Size.cx <= 0 || info->Size.cy <= 0 || area.left < 0 || area.top < 0 ||
-        area.left >= area.right || area.top >= area.bottom || area.right > info->Size.cx ||
-        area.bottom > info->Size.cy) {
+    const RECTL& area = form.imageableArea;
+    if (form.size.cx <= 0 || form.size.cy <= 0 || area.left < 0 || area.top < 0 ||
+        area.left >= area.right || area.top >= area.bottom || area.right > form.size.cx ||
+        area.bottom > form.size.cy) {
         return ERROR_INVALID_FORM_SIZE;
     }
-    form = {std::u16string(WideView(info->pName)), info->Flags, info->Size, area};
     return ERROR_SUCCESS;
+}
+
+// A caller's FORM_INFO_1W, in ReadForm's order.
+MessageWriter& PutForm(MessageWriter& message, const FORM_INFO_1W& info) {
+    const RECTL& area = info.ImageableArea;
+    for (const LONG number :
+         {info.Size.cx, info.Size.cy, area.left, area.top, area.right, area.bottom}) {
+        message.Put(static_cast<DWORD>(number));
+    }
+    return message.Put(WideView(info.pName)).Put(info.Flags);
+}
+
+Form ReadForm(MessageReader& in) {
+    Form form;
+    for (LONG* number :
+         {&form.size.cx, &form.size.cy, &form.imageableArea.left, &form.imageableArea.top,
+          &form.imageableArea.right, &form.imageableArea.bottom}) {
+        *number = static_cast<LONG>(in.Number());
+    }
+    form.name = in.Text();
+    form.flags = in.Number();
+    return form;
+}
+
+BOOL ServeEnumForms(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const DWORD level = in.Number();
+    const InfoTarget target = ReadTarget(in);
+    if (!FindOpenPrinter(session, handle))
+        return FALSE;
+    if (level != 1)
+        return Fail(ERROR_INVALID_LEVEL);
+    const std::vector<Form> forms = LoadForms();
+    if (!PackInfo(out, target, [&](InfoBuffer& info) { FillForms(info, forms); }))
+        return FALSE;
+    out.Put(static_cast<DWORD>(forms.size()));
+    return TRUE;
+}
+
+BOOL ServeGetForm(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const std::u16string name = in.Text();
+    const DWORD level = in.Number();
+    const InfoTarget target = ReadTarget(in);
+    if (!FindOpenPrinter(session, handle))
+        return FALSE;
+    if (level != 1)
+        return Fail(ERROR_INVALID_LEVEL);
+    const auto form = FindForm(name);
+    if (!form)
+        return Fail(ERROR_INVALID_FORM_NAME);
+    return PackInfo(out, target, [&](InfoBuffer& info) { FillForms(info, {&*form, 1}); });
+}
+
+// Adds the form (`name` empty) or changes the one of that name.
+BOOL ServeChangeForm(Session& session, MessageReader& in, MessageWriter&) {
+    const HANDLE handle = in.Handle();
+    const WCHAR* name = in.Optional();
+    const Form form = ReadForm(in);
+    if (!MayChangeForms(session, handle))
+        return FALSE;
+    if (const DWORD status = FormFromInfo(form); status != ERROR_SUCCESS)
+        return Fail(status);
+    return Result(name == nullptr ? AddForm(form) : ChangeForm(WideView(name), form));
+}
+
+BOOL ServeDeleteForm(Session& session, MessageReader& in, MessageWriter&) {
+    const HANDLE handle = in.Handle();
+    const std::u16string name = in.Text();
+    if (!MayChangeForms(session, handle))
+        return FALSE;
+    return Result(DeleteForm(name));
+}
+
+const bool registered = service::RegisterRequests({
+    {kEnumForms, ServeEnumForms},
+    {kGetForm, ServeGetForm},
+    {kChangeForm, ServeChangeForm},
+    {kDeleteForm, ServeDeleteForm},
+});
+
+// A new or changed form: FORM_INFO_1W at level 1 only.
+BOOL RequestFormChange(HANDLE handle, LPCWSTR name, DWORD level, const BYTE* data) {
+    if (level != 1)
+        return Fail(ERROR_INVALID_LEVEL);
+    const auto* info = reinterpret_cast<const FORM_INFO_1W*>(data);
+    if (info == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    MessageWriter arguments = Message(handle, OptionalText{name});
+    return Request(kChangeForm, std::move(PutForm(arguments, *info)));
 }
 
 }  // namespace
@@ -61,60 +149,34 @@ BOOL EnumFormsW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD n
                 LPDWORD returned) try {
     if (returned != nullptr)
         *returned = 0;
-    if (!FindOpenPrinter(handle))
-        return FALSE;
-    if (level != 1)
-        return Fail(ERROR_INVALID_LEVEL);
-    const std::vector<Form> forms = LoadForms();
-    if (!PackInfo(buffer, size, needed, [&](InfoBuffer& out) { FillForms(out, forms); })) {
-        return FALSE;
-    }
-    if (returned != nullptr)
-        *returned = static_cast<DWORD>(forms.size());
-    return TRUE;
+    MessageWriter arguments = Message(handle, level);
+    return RequestInfo(kEnumForms, std::move(Put(arguments, buffer, size)), buffer, needed,
+                       [&](MessageReader& results) {
+                           const DWORD count = results.Number();
+                           if (returned != nullptr)
+                               *returned = count;
+                       });
 }
 EXPORT_GUARD(FALSE)
 
 BOOL GetFormW(HANDLE handle, LPWSTR formName, DWORD level, LPBYTE buffer, DWORD size,
               LPDWORD needed) try {
-    if (!FindOpenPrinter(handle))
-        return FALSE;
-    if (level != 1)
-        return Fail(ERROR_INVALID_LEVEL);
-    const auto form = FindForm(WideView(formName));
-    if (!form)
-        return Fail(ERROR_INVALID_FORM_NAME);
-    return PackInfo(buffer, size, needed, [&](InfoBuffer& out) { FillForms(out, {&*form, 1}); });
+    MessageWriter arguments = Message(handle, WideView(formName), level);
+    return RequestInfo(kGetForm, std::move(Put(arguments, buffer, size)), buffer, needed);
 }
 EXPORT_GUARD(FALSE)
 
 BOOL AddFormW(HANDLE handle, DWORD level, LPBYTE data) try {
-    if (!MayChangeForms(handle))
-        return FALSE;
-    if (level != 1)
-        return Fail(ERROR_INVALID_LEVEL);
-    Form form;
-    if (const DWORD status = FormFromInfo(data, form); status != ERROR_SUCCESS)
-        return Fail(status);
-    return Result(AddForm(form));
+    return RequestFormChange(handle, nullptr, level, data);
 }
 EXPORT_GUARD(FALSE)
 
 BOOL SetFormW(HANDLE handle, LPWSTR formName, DWORD level, LPBYTE data) try {
-    if (!MayChangeForms(handle))
-        return FALSE;
-    if (level != 1)
-        return Fail(ERROR_INVALID_LEVEL);
-    Form form;
-    if (const DWORD status = FormFromInfo(data, form); status != ERROR_SUCCESS)
-        return Fail(status);
-    return Result(ChangeForm(WideView(formName), form));
+    return RequestFormChange(handle, formName != nullptr ? formName : u"", level, data);
 }
 EXPORT_GUARD(FALSE)
 
 BOOL DeleteFormW(HANDLE handle, LPWSTR formName) try {
-    if (!MayChangeForms(handle))
-        return FALSE;
-    return Result(DeleteForm(WideView(formName)));
+    return Request(kDeleteForm, Message(handle, WideView(formName)));
 }
 EXPORT_GUARD(FALSE)

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <platform_test_controls.h>
 #include <winspool.h>
 
@@ -54,7 +56,9 @@ void FillLevel2(InfoBuffer& out, JOB_INFO_2W& info, const PrinterRecord& printer
         job.devmode.empty()
             ? nullptr
             : static_cast<LPDEVMODEW>(out.Block(job.devmode.data(), job.devmode.size()));
-    info.Size = SpoolFileSize(job.id);
+    info.Size = (job.status & JOB_STATUS_SPOOLING)
+                    ? SpoolFileSize(job.id)
+                    : static_cast<DWORD>(std::min<ULONGLONG>(job.spoolSize, 0xFFFFFFFF));
 }
 
 }  // namespace

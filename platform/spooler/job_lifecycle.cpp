@@ -1,7 +1,7 @@
 #include "spooler/job_lifecycle.h"
 
-#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,8 +15,8 @@
 #include "files/system_errors.h"
 #include "spooler/despooler.h"
 #include "spooler/engine_activity.h"
+#include "spooler/job_output_files.h"
 #include "spooler/job_queue.h"
-#include "spooler/printer_access.h"
 #include "spooler/spool_files.h"
 
 namespace platform::spooler {
@@ -38,14 +38,15 @@ std::u16string MachineName() {
     return u"\\\\" + Utf8ToUtf16(host);
 }
 
-JobRecord NewRecord(const OpenPrinter& open, const PrinterRecord& printer, const JobDocument& doc) {
+JobRecord NewRecord(const service::Caller& caller, const OpenPrinter& open,
+                    const PrinterRecord& printer, const JobDocument& doc) {
     JobRecord job;
     job.document = doc.name;
     job.outputFile = doc.outputFile;
     job.datatype = !doc.datatype.empty()    ? doc.datatype
                    : !open.datatype.empty() ? open.datatype
                                             : printer.datatype;
-    job.ownerUid = CallerUid();
+    job.ownerUid = caller.uid;
     job.userName = UserName(job.ownerUid);
     job.notifyName = job.userName;
     job.machineName = MachineName();
@@ -57,49 +58,58 @@ JobRecord NewRecord(const OpenPrinter& open, const PrinterRecord& printer, const
     return job;
 }
 
+// Flushes the spool file and gives its length and identity.
+DWORD FlushSpoolFile(DWORD jobId, ULONGLONG& size, ULONGLONG& identity) {
+    Descriptor file;
+    if (const DWORD status = OpenSpoolFile(jobId, file); status != ERROR_SUCCESS)
+        return status;
+    struct stat status {};
+    if (fsync(file.get()) != 0 || fstat(file.get(), &status) != 0)
+        return ErrorFromErrno(errno);
+    size = static_cast<ULONGLONG>(status.st_size);
+    identity = status.st_ino;
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 bool IsSupportedDatatype(std::u16string_view datatype) {
     return _wcsicmp(std::u16string(datatype).c_str(), u"RAW") == 0;
 }
 
-DWORD CreateJob(const OpenPrinter& open, const PrinterRecord& printer, const JobDocument& doc,
-                DWORD& jobId, int& fd) {
-    JobRecord job = NewRecord(open, printer, doc);
+DWORD CreateJob(const service::Caller& caller, const OpenPrinter& open,
+                const PrinterRecord& printer, const JobDocument& doc, Descriptor outputFile,
+                DWORD& jobId, Descriptor& spoolFile) {
+    JobRecord job = NewRecord(caller, open, printer, doc);
     if (!IsSupportedDatatype(job.datatype))
         return ERROR_INVALID_DATATYPE;
     if (const DWORD status = EnsureSpoolDirectory(); status != ERROR_SUCCESS)
         return status;
-    if (const DWORD status = AddJobRecord(printer.name, job); status != ERROR_SUCCESS) {
+    if (const DWORD status = AddJobRecord(printer.name, job); status != ERROR_SUCCESS)
+        return status;
+    if (const DWORD status = CreateSpoolFile(job.id, spoolFile); status != ERROR_SUCCESS) {
+        RemoveJob(printer.name, job.id);
         return status;
     }
-    const auto path = SpoolFileHostPath(job.id);
-    fd = path ? ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1;
-    if (fd < 0) {
-        const DWORD error = path ? ErrorFromErrno(errno) : ERROR_PATH_NOT_FOUND;
-        RemoveJobRecord(printer.name, job.id);
-        return error;
-    }
+    KeepOutputFile(job.id, std::move(outputFile));
     jobId = job.id;
     NoteEngineChange();
     return ERROR_SUCCESS;
 }
 
 DWORD CompleteJob(const std::u16string& printer, DWORD jobId) {
-    const auto path = SpoolFileHostPath(jobId);
-    const int fd = path ? ::open(path->c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (fd < 0) {
+    ULONGLONG size = 0;
+    ULONGLONG identity = 0;
+    const DWORD flushed = FlushSpoolFile(jobId, size, identity);
+    if (flushed == ERROR_SPOOL_FILE_NOT_FOUND || flushed == ERROR_INVALID_DATA)
         RemoveJob(printer, jobId);
-        return ERROR_SPOOL_FILE_NOT_FOUND;
-    }
-    const bool flushed = fsync(fd) == 0;
-    const DWORD flushError = flushed ? ERROR_SUCCESS : ErrorFromErrno(errno);
-    close(fd);
-    if (!flushed)
-        return flushError;
-    const DWORD status = ChangeJob(printer, jobId, [](JobRecord& job) -> DWORD {
+    if (flushed != ERROR_SUCCESS)
+        return flushed;
+    const DWORD status = ChangeJob(printer, jobId, [&](JobRecord& job) -> DWORD {
         job.status &= ~JOB_STATUS_SPOOLING;
         job.writer = {};
+        job.spoolSize = size;
+        job.spoolFileId = identity;
         return ERROR_SUCCESS;
     });
     if (status != ERROR_SUCCESS)
@@ -114,9 +124,21 @@ DWORD DeleteJob(const std::u16string& printer, DWORD jobId) {
     if (removal == Removal::Missing)
         return ERROR_INVALID_PARAMETER;
     if (removal == Removal::Removed)
-        DeleteSpoolFile(jobId);
+        DiscardJobFiles(jobId);
     NoteEngineChange();
     return ERROR_SUCCESS;
+}
+
+void DropUnfinishedJobs(OpenPrinter& open) {
+    std::lock_guard lock(open.mutex);
+    if (open.document) {
+        RemoveJob(open.printerName, open.document->jobId);
+        open.document.reset();
+    }
+    for (const DWORD jobId : open.addedJobs)
+        RemoveJob(open.printerName, jobId);
+    open.addedJobs.clear();
+    NoteEngineChange();
 }
 
 }  // namespace platform::spooler

@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include "spooler/job_output_files.h"
 #include "spooler/spool_files.h"
 
 namespace platform::spooler {
@@ -34,7 +35,7 @@ std::optional<JobRecord> ReviewedJob(const std::u16string& printer, DWORD jobId)
 bool IsLeftToSend(const JobRecord& job) {
     constexpr DWORD kNotToSend =
         JOB_STATUS_SPOOLING | JOB_STATUS_PAUSED | JOB_STATUS_PRINTED | JOB_STATUS_DELETING;
-    return (job.status & kNotToSend) == 0;
+    return (job.status & kNotToSend) == 0 && job.failure == ERROR_SUCCESS;
 }
 
 std::optional<JobRecord> NextJobToSend(const std::vector<JobRecord>& jobs) {
@@ -50,7 +51,12 @@ std::optional<JobRecord> NextJobToSend(const std::vector<JobRecord>& jobs) {
 
 void RemoveJob(const std::u16string& printer, DWORD jobId) {
     RemoveJobRecord(printer, jobId);
+    DiscardJobFiles(jobId);
+}
+
+void DiscardJobFiles(DWORD jobId) {
     DeleteSpoolFile(jobId);
+    ForgetOutputFile(jobId);
 }
 
 }  // namespace platform::spooler

@@ -16,11 +16,14 @@ std::vector<JobRecord> ReviewedJobs(const std::u16string& printer);
 // The printer's job, unless a dead process left it half spooled (its record and spool file are
 // then removed).
 std::optional<JobRecord> ReviewedJob(const std::u16string& printer, DWORD jobId);
-// Complete, not paused, not printed and not being deleted: the despooler has work with it.
+// Complete, not paused, not printed, not being deleted and not failed for good: the despooler
+// has work with it.
 bool IsLeftToSend(const JobRecord& job);
 // The next job to send: the highest priority first, then queue order; printing jobs excluded.
 std::optional<JobRecord> NextJobToSend(const std::vector<JobRecord>& jobs);
-// Removes a job's record and spool file.
+// Removes a job's record, then its files.
 void RemoveJob(const std::u16string& printer, DWORD jobId);
+// Removes a job's spool file and lets go of its output file.
+void DiscardJobFiles(DWORD jobId);
 
 }  // namespace platform::spooler

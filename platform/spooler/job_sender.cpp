@@ -1,6 +1,6 @@
 #include "spooler/job_sender.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +12,9 @@
 #include <winspool.h>
 
 #include "base/clock.h"
+#include "service/service_link.h"
 #include "spooler/engine_activity.h"
+#include "spooler/job_output_files.h"
 #include "spooler/job_queue.h"
 #include "spooler/spool_files.h"
 
@@ -22,7 +24,25 @@ namespace {
 constexpr size_t kPieceSize = 64 * 1024;
 constexpr DWORD kPausedPollMs = 1000;  // a job paused while printing, resumed by another process
 
-enum class Outcome { Continue, Sent, Deleted, Restarted, Stopped };
+enum class Outcome { Continue, Sent, Deleted, Restarted, Stopped, Damaged };
+
+// Why a job can never be printed, as its status text tells the user.
+struct JobFailure {
+    DWORD error;
+    const char16_t* text;
+};
+
+constexpr JobFailure kSpoolFileMissing{
+    ERROR_SPOOL_FILE_NOT_FOUND, u"The spool file of this job is missing; it cannot be printed."};
+constexpr JobFailure kSpoolFileReplaced{
+    ERROR_INVALID_DATA, u"The spool file of this job was replaced; it cannot be printed."};
+constexpr JobFailure kSpoolFileTruncated{
+    ERROR_INVALID_DATA,
+    u"The spool file of this job is shorter than when it was spooled; it cannot be printed."};
+constexpr JobFailure kOutputFileClosed{
+    ERROR_FILE_INVALID,
+    u"The output file of this job was closed when the spooler stopped; print the document "
+    u"again."};
 
 class JobSender {
 public:
@@ -30,13 +50,22 @@ public:
               std::unique_ptr<MonitorPort>& port, const std::atomic<bool>& stopping)
         : printer_(printer), job_(job), spoolFile_(spoolFile), port_(port), stopping_(stopping) {}
 
+    // Sends the job once; when the port cannot finish it, again from its start after a wait.
     Outcome Send() {
-        Outcome outcome = StartDocument();
-        if (outcome != Outcome::Continue)
-            return outcome;
-        outcome = SendSpoolFile();
-        port_->EndDoc();
-        return outcome;
+        for (;;) {
+            Outcome outcome = StartDocument();
+            if (outcome != Outcome::Continue)
+                return outcome;
+            outcome = SendSpoolFile();
+            const bool ended = port_->EndDoc();
+            if (outcome != Outcome::Sent || ended)
+                return outcome;
+            outcome = WaitBeforeRetry();
+            if (outcome != Outcome::Continue)
+                return outcome;
+            ShowRestart();
+            lseek(spoolFile_, 0, SEEK_SET);
+        }
     }
 
 private:
@@ -48,7 +77,7 @@ private:
             const auto job = LoadJob(printer_.name, job_.id);
             if (!job || (job->status & JOB_STATUS_DELETING))
                 return Outcome::Deleted;
-            if (job->status & JOB_STATUS_RESTART)
+            if (job->restarts != job_.restarts)
                 return Outcome::Restarted;
             if (!(job->status & JOB_STATUS_PAUSED))
                 return Outcome::Continue;
@@ -56,16 +85,22 @@ private:
         }
     }
 
-    void ShowError(bool error) {
-        if (error == showsError_)
-            return;
-        showsError_ = error;
+    void ShowStatus(DWORD set, DWORD clear) {
         ChangeJob(printer_.name, job_.id, [&](JobRecord& job) {
-            job.status = error ? job.status | JOB_STATUS_ERROR : job.status & ~JOB_STATUS_ERROR;
+            job.status = (job.status | set) & ~clear;
             return ERROR_SUCCESS;
         });
         NoteEngineChange();
     }
+
+    void ShowError(bool error) {
+        if (error == showsError_)
+            return;
+        showsError_ = error;
+        ShowStatus(error ? JOB_STATUS_ERROR : 0, error ? 0 : JOB_STATUS_ERROR);
+    }
+
+    void ShowRestart() { ShowStatus(JOB_STATUS_RESTART, 0); }
 
     Outcome WaitBeforeRetry() {
         const ULONGLONG deadline = GetTickCount64() + kPortRetryDelayMs;
@@ -118,12 +153,14 @@ private:
         return Outcome::Continue;
     }
 
+    // Sends the job's bytes as they were when it was complete: its length then, no more.
     Outcome SendSpoolFile() {
         std::vector<BYTE> piece(kPieceSize);
-        for (;;) {
-            const ssize_t size = read(spoolFile_, piece.data(), piece.size());
+        for (ULONGLONG left = job_.spoolSize; left > 0;) {
+            const ssize_t size =
+                read(spoolFile_, piece.data(), std::min<ULONGLONG>(left, kPieceSize));
             if (size == 0)
-                return Outcome::Sent;
+                return Outcome::Damaged;  // cut short while it was being sent
             if (size < 0) {
                 const Outcome retry = errno == EINTR ? Outcome::Continue : WaitBeforeRetry();
                 if (retry != Outcome::Continue)
@@ -133,7 +170,9 @@ private:
             const Outcome outcome = SendPiece(piece.data(), static_cast<DWORD>(size));
             if (outcome != Outcome::Continue)
                 return outcome;
+            left -= static_cast<ULONGLONG>(size);
         }
+        return Outcome::Sent;
     }
 
     const PrinterRecord& printer_;
@@ -144,31 +183,76 @@ private:
     bool showsError_ = false;
 };
 
-bool KeepAsPrinted(const std::u16string& printer, DWORD jobId) {
-    return ChangeJob(printer, jobId, [](JobRecord& job) -> DWORD {
-               if (job.status & JOB_STATUS_DELETING)
-                   return ERROR_CANCELLED;
-               job.status =
-                   (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_ERROR)) | JOB_STATUS_PRINTED;
-               job.pagesPrinted = job.totalPages;
-               return ERROR_SUCCESS;
-           }) == ERROR_SUCCESS;
+// The job's spool file, as it was when the job was complete; else why the job fails.
+const JobFailure* OpenWholeSpoolFile(const JobRecord& job, Descriptor& file) {
+    const DWORD status = OpenSpoolFile(job.id, file);
+    if (status == ERROR_SPOOL_FILE_NOT_FOUND)
+        return &kSpoolFileMissing;
+    struct stat identity {};
+    if (status != ERROR_SUCCESS || fstat(file.get(), &identity) != 0 ||
+        identity.st_ino != job.spoolFileId) {
+        return &kSpoolFileReplaced;
+    }
+    if (static_cast<ULONGLONG>(identity.st_size) < job.spoolSize)
+        return &kSpoolFileTruncated;
+    return nullptr;
 }
 
-// The job after sending: kept as printed or removed, or back in the queue.
-void Finish(const PrinterRecord& printer, DWORD jobId, Outcome outcome) {
-    const bool keeps = (printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
-    if (outcome == Outcome::Sent) {
-        if (!keeps || !KeepAsPrinted(printer.name, jobId))
-            RemoveJob(printer.name, jobId);
-    } else if (outcome == Outcome::Deleted) {
+// A job spooled with an output file before this engine started: the service cannot reach the
+// file again, since it never opens a client's path itself.
+bool LostOutputFile(const JobRecord& job) {
+    return !job.outputFile.empty() && service::HostsEngine() && !OutputFileOf(job.id);
+}
+
+// The job can never be printed: it shows so, and stays until the user deletes it.
+void FailJob(const std::u16string& printer, DWORD jobId, const JobFailure& failure) {
+    ChangeJob(printer, jobId, [&](JobRecord& job) {
+        job.status =
+            (job.status & ~JOB_STATUS_PRINTING) | JOB_STATUS_ERROR | JOB_STATUS_BLOCKED_DEVQ;
+        job.statusText = failure.text;
+        job.failure = failure.error;
+        return ERROR_SUCCESS;
+    });
+}
+
+// The port has the job: before anything else the job is marked printed, durably, so that it is
+// never sent again; then it goes, unless the printer keeps printed jobs.
+void FinishSent(const PrinterRecord& printer, DWORD jobId) {
+    bool deleting = false;
+    ChangeJob(printer.name, jobId, [&](JobRecord& job) {
+        deleting = (job.status & JOB_STATUS_DELETING) != 0;
+        job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_ERROR | JOB_STATUS_RESTART)) |
+                     JOB_STATUS_PRINTED;
+        job.pagesPrinted = job.totalPages;
+        return ERROR_SUCCESS;
+    });
+    if (deleting || !(printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS))
         RemoveJob(printer.name, jobId);
-    } else {
-        ChangeJob(printer.name, jobId, [](JobRecord& job) -> DWORD {
-            job.status &= ~(JOB_STATUS_PRINTING | JOB_STATUS_RESTART | JOB_STATUS_ERROR);
-            job.pagesPrinted = 0;
-            return ERROR_SUCCESS;
-        });
+}
+
+// The job goes back into the queue to be sent again from its start, and shows it.
+void Requeue(const std::u16string& printer, DWORD jobId) {
+    ChangeJob(printer, jobId, [](JobRecord& job) -> DWORD {
+        job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_ERROR)) | JOB_STATUS_RESTART;
+        job.pagesPrinted = 0;
+        return ERROR_SUCCESS;
+    });
+}
+
+void Finish(const PrinterRecord& printer, DWORD jobId, Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Sent:
+            FinishSent(printer, jobId);
+            break;
+        case Outcome::Deleted:
+            RemoveJob(printer.name, jobId);
+            break;
+        case Outcome::Damaged:
+            FailJob(printer.name, jobId, kSpoolFileTruncated);
+            break;
+        default:
+            Requeue(printer.name, jobId);
+            break;
     }
     NoteEngineChange();
 }
@@ -186,15 +270,16 @@ void SendJob(const PrinterRecord& printer, DWORD jobId, std::unique_ptr<MonitorP
     if (marked != ERROR_SUCCESS)
         return;
     NoteEngineChange();
-    const auto path = SpoolFileHostPath(jobId);
-    const int spoolFile = path ? open(path->c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (spoolFile < 0) {
-        RemoveJob(printer.name, jobId);  // nothing left to print
+    Descriptor spoolFile;
+    const JobFailure* failure = OpenWholeSpoolFile(job, spoolFile);
+    if (failure == nullptr && LostOutputFile(job))
+        failure = &kOutputFileClosed;
+    if (failure != nullptr) {
+        FailJob(printer.name, jobId, *failure);
         NoteEngineChange();
         return;
     }
-    const Outcome outcome = JobSender(printer, job, spoolFile, port, stopping).Send();
-    close(spoolFile);
+    const Outcome outcome = JobSender(printer, job, spoolFile.get(), port, stopping).Send();
     Finish(printer, jobId, outcome);
 }
 

@@ -29,7 +29,11 @@ const std::pair<const char16_t*, std::u16string JobRecord::*> kTexts[] = {
 const std::pair<const char16_t*, DWORD JobRecord::*> kNumbers[] = {
     {u"Owner", &JobRecord::ownerUid},        {u"Status", &JobRecord::status},
     {u"Priority", &JobRecord::priority},     {u"Order", &JobRecord::order},
-    {u"TotalPages", &JobRecord::totalPages}, {u"PagesPrinted", &JobRecord::pagesPrinted}};
+    {u"TotalPages", &JobRecord::totalPages}, {u"PagesPrinted", &JobRecord::pagesPrinted},
+    {u"Restarts", &JobRecord::restarts},     {u"Failure", &JobRecord::failure}};
+
+const std::pair<const char16_t*, ULONGLONG JobRecord::*> kLargeNumbers[] = {
+    {u"SpoolSize", &JobRecord::spoolSize}, {u"SpoolFile", &JobRecord::spoolFileId}};
 
 template <typename Value>
 std::span<const BYTE> BytesOf(const Value& value) {
@@ -115,6 +119,8 @@ JobRecord ReadJob(RegistryTransaction& t, RegistryKeyId key, DWORD id) {
         job.*member = Text(t, key, name);
     for (const auto& [name, member] : kNumbers)
         job.*member = Fixed<DWORD>(t, key, name).value_or(0);
+    for (const auto& [name, member] : kLargeNumbers)
+        job.*member = Fixed<ULONGLONG>(t, key, name).value_or(0);
     job.submitted = Fixed<SYSTEMTIME>(t, key, u"Submitted").value_or(SYSTEMTIME{});
     job.writer.pid = Fixed<DWORD>(t, key, u"WriterPid").value_or(0);
     job.writer.startTime = Fixed<ULONGLONG>(t, key, u"WriterStart").value_or(0);
@@ -128,6 +134,8 @@ void WriteJob(RegistryTransaction& t, RegistryKeyId key, const JobRecord& job) {
         SetText(t, key, name, job.*member);
     for (const auto& [name, member] : kNumbers)
         t.SetValue(key, name, REG_DWORD, BytesOf(job.*member));
+    for (const auto& [name, member] : kLargeNumbers)
+        t.SetValue(key, name, REG_QWORD, BytesOf(job.*member));
     t.SetValue(key, u"Submitted", REG_BINARY, BytesOf(job.submitted));
     t.SetValue(key, u"WriterPid", REG_DWORD, BytesOf(job.writer.pid));
     t.SetValue(key, u"WriterStart", REG_QWORD, BytesOf(job.writer.startTime));
@@ -209,6 +217,29 @@ std::vector<JobRecord> LoadJobs(std::u16string_view printer) {
         return ERROR_SUCCESS;
     });
     return jobs;
+}
+
+std::optional<std::set<DWORD>> KnownJobIds() {
+    std::set<DWORD> ids;
+    const DWORD status = Transacted(Kind::Read, [&](RegistryTransaction& t) -> DWORD {
+        const auto print = PrintKey(t, false);
+        const auto printers = print ? t.FindSubkey(*print, u"Printers") : std::nullopt;
+        for (DWORD index = 0; printers; ++index) {
+            const auto printer = t.SubkeyAt(*printers, index);
+            if (!printer)
+                break;
+            const auto jobs = t.FindSubkey(printer->id, u"Jobs");
+            for (DWORD job = 0; jobs; ++job) {
+                const auto subkey = t.SubkeyAt(*jobs, job);
+                if (!subkey)
+                    break;
+                if (const auto id = IdOf(subkey->name))
+                    ids.insert(*id);
+            }
+        }
+        return ERROR_SUCCESS;
+    });
+    return status == ERROR_SUCCESS ? std::optional(ids) : std::nullopt;
 }
 
 DWORD ChangeJob(std::u16string_view printer, DWORD id, const JobChange& change) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct JobRecord {
     SYSTEMTIME submitted{};  // UTC
     WriterProcess writer;    // while JOB_STATUS_SPOOLING
     std::vector<BYTE> devmode;
+    ULONGLONG spoolSize = 0;    // the spool file's length and inode once the job is complete:
+    ULONGLONG spoolFileId = 0;  // a file truncated or replaced after that is not this job's
+    DWORD restarts = 0;         // how often sending was started again from the job's start
+    DWORD failure = 0;          // why the job cannot be printed (an error code); 0: it can
 };
 
 // Gives the job the next id, puts it at the end of the queue and stores it.
@@ -40,6 +45,8 @@ DWORD AddJobRecord(std::u16string_view printer, JobRecord& job);
 std::optional<JobRecord> LoadJob(std::u16string_view printer, DWORD id);
 // The printer's jobs in queue order.
 std::vector<JobRecord> LoadJobs(std::u16string_view printer);
+// The ids of every printer's jobs; nothing when the registry cannot be read.
+std::optional<std::set<DWORD>> KnownJobIds();
 
 // Changes a job in one transaction: `change` returns ERROR_SUCCESS to store the job, anything
 // else to leave it as it was and fail with that error. A missing job: ERROR_INVALID_PARAMETER.

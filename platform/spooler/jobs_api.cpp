@@ -1,18 +1,17 @@
-#include <unistd.h>
-
 #include <platform_extensions.h>
 #include <windows.h>
 #include <winspool.h>
 
+#include "spooler/added_job_files.h"
 #include "spooler/despooler.h"
 #include "spooler/engine_activity.h"
 #include "spooler/info_buffer.h"
 #include "spooler/job_info.h"
 #include "spooler/job_lifecycle.h"
 #include "spooler/job_queue.h"
-#include "spooler/printer_access.h"
 #include "spooler/printer_handles.h"
 #include "spooler/spool_files.h"
+#include "spooler/spooler_requests.h"
 
 using namespace platform;
 using namespace platform::spooler;
@@ -23,13 +22,6 @@ constexpr char16_t kAddedJobDocument[] = u"Local Downlevel Document";
 // Status bits that port and language monitors report; the spooler keeps the others itself.
 constexpr DWORD kReportedStatus = JOB_STATUS_ERROR | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
                                   JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION;
-
-std::optional<PrinterRecord> PrinterOfHandle(const OpenPrinter& open) {
-    auto printer = LoadPrinter(open.printerName);
-    if (!printer)
-        SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return printer;
-}
 
 DWORD AddJobInfoSize() {
     return static_cast<DWORD>(sizeof(ADDJOB_INFO_1W) + MaxSpoolFilePathChars() * sizeof(WCHAR));
@@ -44,8 +36,8 @@ std::optional<JobRecord> KnownJobOf(const std::u16string& printer, DWORD id) {
     return job;
 }
 
-bool MayControl(const OpenPrinter& open, const JobRecord& job) {
-    return job.ownerUid == CallerUid() || (open.access & PRINTER_ACCESS_ADMINISTER) != 0;
+bool MayControl(const Session& session, const OpenPrinter& open, const JobRecord& job) {
+    return job.ownerUid == session.Who().uid || (open.access & PRINTER_ACCESS_ADMINISTER) != 0;
 }
 
 void SetIfGiven(std::u16string& field, LPCWSTR value) {
@@ -74,21 +66,49 @@ DWORD TakeCommonFields(const Info& info, JobRecord& job) {
     return ERROR_SUCCESS;
 }
 
-DWORD TakeJobInfo(DWORD level, const BYTE* info, JobRecord& job) {
-    if (level == 1)
-        return TakeCommonFields(*reinterpret_cast<const JOB_INFO_1W*>(info), job);
-    const auto& info2 = *reinterpret_cast<const JOB_INFO_2W*>(info);
-    SetIfGiven(job.notifyName, info2.pNotifyName);
-    SetIfGiven(job.parameters, info2.pParameters);
-    return TakeCommonFields(info2, job);
+// The fields of a JOB_INFO_2W that SetJob takes (a level 1 record has no notify name and no
+// parameters); the texts point into the reader.
+JOB_INFO_2W ReadJobInfo(MessageReader& in) {
+    JOB_INFO_2W info{};
+    for (LPWSTR* text :
+         {&info.pDocument, &info.pDatatype, &info.pStatus, &info.pNotifyName, &info.pParameters}) {
+        *text = const_cast<LPWSTR>(in.Optional());
+    }
+    for (DWORD* number :
+         {&info.Status, &info.Priority, &info.TotalPages, &info.PagesPrinted, &info.Position}) {
+        *number = in.Number();
+    }
+    return info;
 }
 
-DWORD PositionOf(DWORD level, const BYTE* info) {
-    if (level == 1)
-        return reinterpret_cast<const JOB_INFO_1W*>(info)->Position;
-    if (level == 2)
-        return reinterpret_cast<const JOB_INFO_2W*>(info)->Position;
-    return JOB_POSITION_UNSPECIFIED;
+template <typename Info>
+void PutCommonFields(MessageWriter& message, const Info& info) {
+    message.Put(OptionalText{info.pDocument})
+        .Put(OptionalText{info.pDatatype})
+        .Put(OptionalText{info.pStatus});
+}
+
+// What SetJob takes of a JOB_INFO_1W or JOB_INFO_2W, in ReadJobInfo's order.
+void PutJobInfo(MessageWriter& message, DWORD level, const BYTE* data) {
+    if (level == 1) {
+        const auto& info = *reinterpret_cast<const JOB_INFO_1W*>(data);
+        PutCommonFields(message, info);
+        message.Put(OptionalText{nullptr}).Put(OptionalText{nullptr});
+        message.Put(info.Status).Put(info.Priority).Put(info.TotalPages).Put(info.PagesPrinted);
+        message.Put(info.Position);
+        return;
+    }
+    const auto& info = *reinterpret_cast<const JOB_INFO_2W*>(data);
+    PutCommonFields(message, info);
+    message.Put(OptionalText{info.pNotifyName}).Put(OptionalText{info.pParameters});
+    message.Put(info.Status).Put(info.Priority).Put(info.TotalPages).Put(info.PagesPrinted);
+    message.Put(info.Position);
+}
+
+DWORD TakeJobInfo(const JOB_INFO_2W& info, JobRecord& job) {
+    SetIfGiven(job.notifyName, info.pNotifyName);
+    SetIfGiven(job.parameters, info.pParameters);
+    return TakeCommonFields(info, job);
 }
 
 DWORD ChangeStatus(const std::u16string& printer, DWORD id, DWORD set, DWORD clear) {
@@ -98,13 +118,13 @@ DWORD ChangeStatus(const std::u16string& printer, DWORD id, DWORD set, DWORD cle
     });
 }
 
-// A restarted job is sent again from its start: at once when it was kept as printed, after
-// the despooler stopped sending it when it is printing.
+// A restarted job is sent again from its start, and shows it: at once when it was kept as
+// printed, after the despooler stopped sending it when it is printing.
 DWORD RestartJob(const std::u16string& printer, DWORD id) {
     return ChangeJob(printer, id, [](JobRecord& job) -> DWORD {
-        if (job.status & JOB_STATUS_PRINTING) {
-            job.status |= JOB_STATUS_RESTART;
-        } else {
+        ++job.restarts;
+        job.status |= JOB_STATUS_RESTART;
+        if (!(job.status & JOB_STATUS_PRINTING)) {
             job.status &= ~(JOB_STATUS_PRINTED | JOB_STATUS_ERROR);
             job.pagesPrinted = 0;
         }
@@ -136,44 +156,47 @@ bool IsNotice(DWORD command) {
     return command == JOB_CONTROL_SENT_TO_PRINTER || command == JOB_CONTROL_LAST_PAGE_EJECTED;
 }
 
-}  // namespace
-
-BOOL AddJobW(HANDLE handle, DWORD level, LPBYTE data, DWORD size, LPDWORD needed) try {
-    const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE);
+// The job is added with its spool file, which goes to the caller with the path it stands for:
+// the caller writes it, though it may not see the spool folder.
+BOOL ServeAddJob(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const DWORD level = in.Number();
+    const InfoTarget target = ReadTarget(in);
+    const auto open = FindPrinterWith(session, handle, PRINTER_ACCESS_USE);
     if (!open)
         return FALSE;
     if (level != 1)
         return Fail(ERROR_INVALID_LEVEL);
     // The size does not depend on the id, so that the measuring call reports it exactly.
-    if (needed != nullptr)
-        *needed = AddJobInfoSize();
-    if (data == nullptr || size < AddJobInfoSize())
+    out.Put(AddJobInfoSize());
+    if (target.address == 0 || target.size < AddJobInfoSize())
         return Fail(ERROR_INSUFFICIENT_BUFFER);
-    const auto printer = PrinterOfHandle(*open);
+    const auto printer = LoadPrinter(open->printerName);
     if (!printer)
         return FALSE;
     DWORD jobId = 0;
-    int fd = -1;
-    const DWORD status = CreateJob(*open, *printer, {kAddedJobDocument, u"", u""}, jobId, fd);
+    Descriptor spoolFile;
+    const DWORD status = CreateJob(session.Who(), *open, *printer, {kAddedJobDocument, u"", u""},
+                                   Descriptor(), jobId, spoolFile);
     if (status != ERROR_SUCCESS)
         return Fail(status);
-    close(fd);
     {
         std::lock_guard lock(open->mutex);
         open->addedJobs.insert(jobId);
     }
-    auto* info = reinterpret_cast<ADDJOB_INFO_1W*>(data);
-    const std::u16string path = SpoolFilePath(jobId);
-    info->Path = reinterpret_cast<LPWSTR>(data + sizeof(ADDJOB_INFO_1W));
-    path.copy(info->Path, path.size());
-    info->Path[path.size()] = 0;
-    info->JobId = jobId;
+    std::vector<BYTE> block(AddJobInfoSize());
+    InfoBuffer info(block.data(), target.address);
+    auto* added = info.Records<ADDJOB_INFO_1W>(1);
+    added->Path = info.String(SpoolFilePath(jobId));
+    added->JobId = jobId;
+    out.Put(block).Put(std::move(spoolFile));
     return TRUE;
 }
-EXPORT_GUARD(FALSE)
 
-BOOL ScheduleJob(HANDLE handle, DWORD jobId) try {
-    const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE);
+BOOL ServeScheduleJob(Session& session, MessageReader& in, MessageWriter&) {
+    const HANDLE handle = in.Handle();
+    const DWORD jobId = in.Number();
+    const auto open = FindPrinterWith(session, handle, PRINTER_ACCESS_USE);
     if (!open)
         return FALSE;
     {
@@ -183,51 +206,51 @@ BOOL ScheduleJob(HANDLE handle, DWORD jobId) try {
     }
     return Result(CompleteJob(open->printerName, jobId));
 }
-EXPORT_GUARD(FALSE)
 
-BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size,
-             LPDWORD needed) try {
-    const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
+BOOL ServeGetJob(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const DWORD jobId = in.Number();
+    const DWORD level = in.Number();
+    const InfoTarget target = ReadTarget(in);
+    const auto open =
+        FindPrinterWith(session, handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
     if (!open)
         return FALSE;
     if (level != 1 && level != 2)
         return Fail(ERROR_INVALID_LEVEL);
-    const auto printer = PrinterOfHandle(*open);
+    const auto printer = LoadPrinter(open->printerName);
     if (!printer)
         return FALSE;
     const auto known = KnownJobOf(open->printerName, jobId);
     if (!known)
         return FALSE;
     const QueuedJob job{&*known, JOB_POSITION_UNSPECIFIED};
-    return PackInfo(buffer, size, needed, [&](InfoBuffer& out) {
-        FillJobInfo(out, level, *printer, {&job, 1});
+    return PackInfo(out, target, [&](InfoBuffer& info) {
+        FillJobInfo(info, level, *printer, {&job, 1});
     });
 }
-EXPORT_GUARD(FALSE)
 
-BOOL SetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE info, DWORD command) try {
-    const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
+BOOL ServeSetJob(Session& session, MessageReader& in, MessageWriter&) {
+    const HANDLE handle = in.Handle();
+    const DWORD jobId = in.Number();
+    const DWORD level = in.Number();
+    const DWORD command = in.Number();
+    const JOB_INFO_2W info = level != 0 ? ReadJobInfo(in) : JOB_INFO_2W{};
+    const auto open =
+        FindPrinterWith(session, handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
     if (!open)
         return FALSE;
-    if (level > 2)
-        return Fail(ERROR_INVALID_LEVEL);
-    if ((level != 0 && info == nullptr) || command > JOB_CONTROL_LAST_PAGE_EJECTED) {
-        return Fail(ERROR_INVALID_PARAMETER);
-    }
     const auto job = LoadJob(open->printerName, jobId);
     if (!job)
         return Fail(ERROR_INVALID_PARAMETER);
-    if (!(level == 0 && IsNotice(command)) && !MayControl(*open, *job)) {
+    if (!(level == 0 && IsNotice(command)) && !MayControl(session, *open, *job))
         return Fail(ERROR_ACCESS_DENIED);
-    }
     DWORD status = ERROR_SUCCESS;
     if (level != 0) {
         status = ChangeJob(open->printerName, jobId,
-                           [&](JobRecord& record) { return TakeJobInfo(level, info, record); });
-        const DWORD position = PositionOf(level, info);
-        if (status == ERROR_SUCCESS && position != JOB_POSITION_UNSPECIFIED) {
-            status = MoveJob(open->printerName, jobId, position);
-        }
+                           [&](JobRecord& record) { return TakeJobInfo(info, record); });
+        if (status == ERROR_SUCCESS && info.Position != JOB_POSITION_UNSPECIFIED)
+            status = MoveJob(open->printerName, jobId, info.Position);
     }
     if (status == ERROR_SUCCESS)
         status = RunCommand(open->printerName, jobId, command);
@@ -236,29 +259,89 @@ BOOL SetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE info, DWORD command
         StartDespooling(open->printerName);
     return Result(status);
 }
+
+BOOL ServeEnumJobs(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const DWORD firstJob = in.Number();
+    const DWORD jobCount = in.Number();
+    const DWORD level = in.Number();
+    const InfoTarget target = ReadTarget(in);
+    const auto open =
+        FindPrinterWith(session, handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
+    if (!open)
+        return FALSE;
+    if (level != 1 && level != 2)
+        return Fail(ERROR_INVALID_LEVEL);
+    const auto printer = LoadPrinter(open->printerName);
+    if (!printer)
+        return FALSE;
+    const auto jobs = ReviewedJobs(open->printerName);
+    std::vector<QueuedJob> listed;
+    for (DWORD i = firstJob; i < jobs.size() && listed.size() < jobCount; ++i)
+        listed.push_back({&jobs[i], i + 1});
+    if (!PackInfo(out, target,
+                  [&](InfoBuffer& info) { FillJobInfo(info, level, *printer, listed); })) {
+        return FALSE;
+    }
+    out.Put(static_cast<DWORD>(listed.size()));
+    return TRUE;
+}
+
+const bool registered = service::RegisterRequests({
+    {kAddJob, ServeAddJob},
+    {kScheduleJob, ServeScheduleJob},
+    {kGetJob, ServeGetJob},
+    {kSetJob, ServeSetJob},
+    {kEnumJobs, ServeEnumJobs},
+});
+
+}  // namespace
+
+BOOL AddJobW(HANDLE handle, DWORD level, LPBYTE data, DWORD size, LPDWORD needed) try {
+    MessageWriter arguments = Message(handle, level);
+    return RequestInfo(
+        kAddJob, std::move(Put(arguments, data, size)), data, needed, [&](MessageReader& results) {
+            const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(data);
+            KeepAddedJobFile(handle, info->JobId, info->Path, results.TakeDescriptor());
+        });
+}
+EXPORT_GUARD(FALSE)
+
+BOOL ScheduleJob(HANDLE handle, DWORD jobId) try {
+    const BOOL scheduled = Request(kScheduleJob, Message(handle, jobId));
+    ForgetAddedJobFile(handle, jobId);
+    return scheduled;
+}
+EXPORT_GUARD(FALSE)
+
+BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) try {
+    MessageWriter arguments = Message(handle, jobId, level);
+    return RequestInfo(kGetJob, std::move(Put(arguments, buffer, size)), buffer, needed);
+}
+EXPORT_GUARD(FALSE)
+
+BOOL SetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE info, DWORD command) try {
+    if (level > 2)
+        return Fail(ERROR_INVALID_LEVEL);
+    if ((level != 0 && info == nullptr) || command > JOB_CONTROL_LAST_PAGE_EJECTED)
+        return Fail(ERROR_INVALID_PARAMETER);
+    MessageWriter arguments = Message(handle, jobId, level, command);
+    if (level != 0)
+        PutJobInfo(arguments, level, info);
+    return Request(kSetJob, std::move(arguments));
+}
 EXPORT_GUARD(FALSE)
 
 BOOL EnumJobsW(HANDLE handle, DWORD firstJob, DWORD jobCount, DWORD level, LPBYTE buffer,
                DWORD size, LPDWORD needed, LPDWORD returned) try {
     if (returned != nullptr)
         *returned = 0;
-    const auto open = FindPrinterWith(handle, PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER);
-    if (!open)
-        return FALSE;
-    if (level != 1 && level != 2)
-        return Fail(ERROR_INVALID_LEVEL);
-    const auto printer = PrinterOfHandle(*open);
-    if (!printer)
-        return FALSE;
-    const auto jobs = ReviewedJobs(open->printerName);
-    std::vector<QueuedJob> listed;
-    for (DWORD i = firstJob; i < jobs.size() && listed.size() < jobCount; ++i) {
-        listed.push_back({&jobs[i], i + 1});
-    }
-    const BOOL packed = PackInfo(
-        buffer, size, needed, [&](InfoBuffer& out) { FillJobInfo(out, level, *printer, listed); });
-    if (packed && returned != nullptr)
-        *returned = static_cast<DWORD>(listed.size());
-    return packed;
+    MessageWriter arguments = Message(handle, firstJob, jobCount, level);
+    return RequestInfo(kEnumJobs, std::move(Put(arguments, buffer, size)), buffer, needed,
+                       [&](MessageReader& results) {
+                           const DWORD count = results.Number();
+                           if (returned != nullptr)
+                               *returned = count;
+                       });
 }
 EXPORT_GUARD(FALSE)

@@ -6,6 +6,11 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include "files/file_handles.h"
+#include "files/handed_files.h"
+#include "service/service_link.h"
+#include "spooler/job_output_files.h"
+
 namespace platform::spooler {
 namespace {
 
@@ -28,24 +33,34 @@ BOOL WINAPI OpenPort(HANDLE, LPWSTR name, PHANDLE handle) {
     return TRUE;
 }
 
-// The job's file: the port itself, or for "FILE:" the document's output file.
-std::u16string TargetOf(const LocalPort& port, const DOC_INFO_1W* doc) {
-    if (_wcsicmp(port.name.c_str(), kFilePort) != 0)
-        return port.name;
-    return doc != nullptr ? std::u16string(WideView(doc->pOutputFile)) : std::u16string();
+HANDLE CreateForWriting(const WCHAR* path) {
+    return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-BOOL WINAPI StartDocPort(HANDLE handle, LPWSTR, DWORD, DWORD level, LPBYTE docInfo) {
+// The job's file, emptied: the port's own file, which an administrator configured; for "FILE:"
+// the job's output file as the submitting process opened it. An engine that runs in its own
+// user's process opens the output file itself when it holds none (the job was spooled by
+// another process of the user).
+HANDLE OpenTarget(const LocalPort& port, DWORD jobId, const DOC_INFO_1W* doc) {
+    if (_wcsicmp(port.name.c_str(), kFilePort) != 0)
+        return CreateForWriting(port.name.c_str());
+    if (Descriptor file = OutputFileOf(jobId))
+        return OpenDescriptor(std::move(file), kWriteRight, FILE_SHARE_READ, true);
+    if (service::HostsEngine() || doc == nullptr || doc->pOutputFile == nullptr ||
+        *doc->pOutputFile == 0) {
+        return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    }
+    return CreateForWriting(doc->pOutputFile);
+}
+
+BOOL WINAPI StartDocPort(HANDLE handle, LPWSTR, DWORD jobId, DWORD level, LPBYTE docInfo) {
     LocalPort* port = PortOf(handle);
     if (port == nullptr || port->file != INVALID_HANDLE_VALUE)
         return Fail(ERROR_INVALID_PARAMETER);
     if (level != 1)
         return Fail(ERROR_INVALID_LEVEL);
-    const std::u16string target = TargetOf(*port, reinterpret_cast<const DOC_INFO_1W*>(docInfo));
-    if (target.empty())
-        return Fail(ERROR_INVALID_PARAMETER);
-    port->file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    port->file = OpenTarget(*port, jobId, reinterpret_cast<const DOC_INFO_1W*>(docInfo));
     return port->file != INVALID_HANDLE_VALUE;
 }
 

@@ -1,7 +1,6 @@
 #include "spooler/printer_access.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <platform_extensions.h>
 #include <winspool.h>
@@ -48,18 +47,14 @@ std::optional<DWORD> Grant(const ObjectRights& rights, DWORD requested, bool adm
 
 }  // namespace
 
-DWORD CallerUid() {
-    return static_cast<DWORD>(getuid());
+bool AdministersPrinter(const service::Caller& caller, DWORD ownerUid) {
+    return caller.uid == 0 || caller.uid == ownerUid;
 }
 
-bool CallerAdministersPrinter(DWORD ownerUid) {
-    return CallerUid() == 0 || CallerUid() == ownerUid;
-}
-
-bool CallerAdministersServer() {
+bool AdministersServer(const service::Caller& caller) {
     struct stat root {};
-    return CallerUid() == 0 ||
-           (stat(RootDirectory().c_str(), &root) == 0 && root.st_uid == CallerUid());
+    return caller.uid == 0 ||
+           (stat(RootDirectory().c_str(), &root) == 0 && root.st_uid == caller.uid);
 }
 
 std::optional<DWORD> GrantPrinterAccess(DWORD requested, bool administers) {

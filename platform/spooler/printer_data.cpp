@@ -4,6 +4,7 @@
 
 #include "spooler/printer_handles.h"
 #include "spooler/printer_store.h"
+#include "spooler/spooler_requests.h"
 
 using namespace platform;
 using namespace platform::spooler;
@@ -12,47 +13,109 @@ namespace {
 
 // The printer-data key of a printer handle, or the error that stops the call. Reading needs
 // a handle that may use the printer, writing one that administers it.
-DWORD OpenDataKey(HANDLE handle, bool forWriting, RegKey& key) {
+DWORD OpenDataKey(Session& session, HANDLE handle, bool forWriting, RegKey& key) {
     const DWORD rights =
         forWriting ? PRINTER_ACCESS_ADMINISTER : PRINTER_ACCESS_USE | PRINTER_ACCESS_ADMINISTER;
-    const auto open = FindPrinterWith(handle, rights);
+    const auto open = FindPrinterWith(session, handle, rights);
     if (!open)
         return GetLastError();
     key = OpenPrinterDataKey(open->printerName, forWriting);
-    return key ? ERROR_SUCCESS : ERROR_INVALID_PRINTER_NAME;
+    if (key)
+        return ERROR_SUCCESS;
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_PRINTER_NAME : GetLastError();
+}
+
+// The value, at most as many bytes as the caller has room for; its type and whole size either
+// way.
+BOOL ServeGetPrinterData(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const std::u16string name = in.Text();
+    const DWORD room = in.Number();
+    RegKey key;
+    if (const DWORD status = OpenDataKey(session, handle, false, key); status != ERROR_SUCCESS)
+        return Fail(status);
+    DWORD type = REG_NONE;
+    DWORD length = 0;
+    LSTATUS status = RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &length);
+    std::vector<BYTE> data(status == ERROR_SUCCESS ? std::min(room, length) : 0);
+    if (status == ERROR_SUCCESS && length <= room) {
+        status = RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, data.data(), &length);
+        data.resize(length);
+    } else if (status == ERROR_SUCCESS) {
+        status = ERROR_MORE_DATA;
+    }
+    out.Put(type).Put(length).Put(data);
+    return Result(static_cast<DWORD>(status));
+}
+
+BOOL ServeSetPrinterData(Session& session, MessageReader& in, MessageWriter&) {
+    const HANDLE handle = in.Handle();
+    const std::u16string name = in.Text();
+    const DWORD type = in.Number();
+    const std::span<const BYTE> data = in.Block();
+    RegKey key;
+    if (const DWORD status = OpenDataKey(session, handle, true, key); status != ERROR_SUCCESS)
+        return Fail(status);
+    return Result(static_cast<DWORD>(RegSetValueExW(key.get(), name.c_str(), 0, type, data.data(),
+                                                    static_cast<DWORD>(data.size()))));
+}
+
+BOOL ServeDeletePrinterData(Session& session, MessageReader& in, MessageWriter&) {
+    const HANDLE handle = in.Handle();
+    const std::u16string name = in.Text();
+    RegKey key;
+    if (const DWORD status = OpenDataKey(session, handle, true, key); status != ERROR_SUCCESS)
+        return Fail(status);
+    return Result(static_cast<DWORD>(RegDeleteValueW(key.get(), name.c_str())));
+}
+
+const bool registered = service::RegisterRequests({
+    {kGetPrinterData, ServeGetPrinterData},
+    {kSetPrinterData, ServeSetPrinterData},
+    {kDeletePrinterData, ServeDeletePrinterData},
+});
+
+// The status of a request whose answer is its status, as these functions give it.
+DWORD StatusOf(uint32_t request, MessageWriter arguments) {
+    return Request(request, std::move(arguments)) ? ERROR_SUCCESS : GetLastError();
 }
 
 }  // namespace
 
 DWORD GetPrinterDataW(HANDLE handle, LPWSTR valueName, LPDWORD type, LPBYTE data, DWORD size,
                       LPDWORD needed) try {
-    RegKey key;
-    if (const DWORD status = OpenDataKey(handle, false, key); status != ERROR_SUCCESS)
+    const DWORD room = data != nullptr ? size : 0;
+    try {
+        service::Reply reply =
+            service::Call(kGetPrinterData, Message(handle, WideView(valueName), room));
+        const DWORD status = reply.Status();
+        if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA)
+            return status;
+        const DWORD valueType = reply.Results().Number();
+        const DWORD length = reply.Results().Number();
+        const std::span<const BYTE> bytes = reply.Results().Block();
+        if (type != nullptr)
+            *type = valueType;
+        if (needed != nullptr)
+            *needed = length;
+        if (status == ERROR_SUCCESS)
+            std::copy(bytes.begin(), bytes.end(), data);
         return status;
-    DWORD length = size;
-    const LSTATUS status = RegQueryValueExW(key.get(), valueName, nullptr, type, data, &length);
-    if (needed != nullptr)
-        *needed = length;
-    if (status == ERROR_SUCCESS && data == nullptr && length > 0)
-        return ERROR_MORE_DATA;
-    return static_cast<DWORD>(status);
+    } catch (const service::BadMessage&) {
+        return ERROR_INVALID_DATA;
+    }
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 DWORD SetPrinterDataW(HANDLE handle, LPWSTR valueName, DWORD type, LPBYTE data, DWORD size) try {
-    if (valueName == nullptr)
+    if (valueName == nullptr || (data == nullptr && size != 0))
         return ERROR_INVALID_PARAMETER;
-    RegKey key;
-    if (const DWORD status = OpenDataKey(handle, true, key); status != ERROR_SUCCESS)
-        return status;
-    return static_cast<DWORD>(RegSetValueExW(key.get(), valueName, 0, type, data, size));
+    return StatusOf(kSetPrinterData,
+                    Message(handle, WideView(valueName), type, std::span<const BYTE>(data, size)));
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 DWORD DeletePrinterDataW(HANDLE handle, LPWSTR valueName) try {
-    RegKey key;
-    if (const DWORD status = OpenDataKey(handle, true, key); status != ERROR_SUCCESS)
-        return status;
-    return static_cast<DWORD>(RegDeleteValueW(key.get(), valueName));
+    return StatusOf(kDeletePrinterData, Message(handle, WideView(valueName)));
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)

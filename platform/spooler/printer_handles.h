@@ -1,5 +1,5 @@
-// Open printer handles and what each one is doing: the document it spools and the jobs it
-// added.
+// The printers a session has open and what each handle is doing: the document it spools and
+// the jobs it added. The session's end closes them as ClosePrinter does.
 #pragma once
 
 #include <memory>
@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "base/handle_table.h"
+#include <windows.h>
+
+#include "base/descriptor.h"
+#include "service/session.h"
 
 namespace platform::spooler {
 
 // A document between StartDocPrinter and EndDocPrinter: its job and open spool file.
 struct SpoolingDocument {
     DWORD jobId = 0;
-    int fd = -1;
+    Descriptor spoolFile;
 };
 
 struct OpenPrinter {
@@ -30,12 +33,14 @@ struct OpenPrinter {
     std::set<DWORD> addedJobs;  // added with AddJob and not yet scheduled
 };
 
-HandleTable<OpenPrinter>& PrinterHandles();
-HANDLE AddPrinterHandle(std::u16string printerName, DWORD access);
-// The open printer behind a handle; null with ERROR_INVALID_HANDLE for a bad handle.
-std::shared_ptr<OpenPrinter> FindOpenPrinter(HANDLE handle);
+HANDLE AddPrinterHandle(service::Session& session, std::shared_ptr<OpenPrinter> open);
+// The session's open printer behind a handle; null with ERROR_INVALID_HANDLE for a bad handle.
+std::shared_ptr<OpenPrinter> FindOpenPrinter(service::Session& session, HANDLE handle);
 // A handle on a printer (not the server) that holds one of `rights`; null with the last
 // error (ERROR_INVALID_HANDLE, ERROR_ACCESS_DENIED) otherwise.
-std::shared_ptr<OpenPrinter> FindPrinterWith(HANDLE handle, DWORD rights);
+std::shared_ptr<OpenPrinter> FindPrinterWith(service::Session& session, HANDLE handle,
+                                             DWORD rights);
+// Forgets the handle; null for a bad one.
+std::shared_ptr<OpenPrinter> RemovePrinterHandle(service::Session& session, HANDLE handle);
 
 }  // namespace platform::spooler

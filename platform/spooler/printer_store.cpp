@@ -86,15 +86,18 @@ bool IsValidPrinterName(std::u16string_view name) {
 
 std::optional<PrinterRecord> LoadPrinter(std::u16string_view name) {
     if (!IsValidPrinterName(name))
-        return std::nullopt;
+        return Fail(ERROR_INVALID_PRINTER_NAME, std::nullopt);
     const RegKey key = RegKey::Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(name));
-    if (!key)
-        return std::nullopt;
+    if (!key) {
+        const DWORD error = GetLastError();
+        return Fail(error == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_PRINTER_NAME : error,
+                    std::nullopt);
+    }
     PrinterRecord p;
     p.name = StringOr(key.get(), u"Name");
     p.driverName = StringOr(key.get(), u"Printer Driver");
     if (p.name.empty())
-        return std::nullopt;  // a half-written record
+        return Fail(ERROR_INVALID_PRINTER_NAME, std::nullopt);  // a half-written record
     p.portName = StringOr(key.get(), u"Port");
     p.shareName = StringOr(key.get(), u"Share Name");
     p.comment = StringOr(key.get(), u"Description");
@@ -146,7 +149,7 @@ RegKey OpenPrinterDataKey(std::u16string_view printerName, bool forWriting) {
                         forWriting ? KEY_ALL_ACCESS : KEY_READ);
 }
 
-std::vector<std::u16string> PrintersUsingDriver(std::u16string_view driverName) {
+std::vector<std::u16string> PrinterNames() {
     std::vector<std::u16string> names;
     const RegKey printers = RegKey::Open(HKEY_LOCAL_MACHINE, kPrintersKey);
     WCHAR name[kMaxPrinterName + 1];
@@ -156,7 +159,16 @@ std::vector<std::u16string> PrintersUsingDriver(std::u16string_view driverName) 
             RegEnumKeyExW(printers.get(), index, name, &chars, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS)
             break;
-        const auto printer = status == ERROR_SUCCESS ? LoadPrinter(name) : std::nullopt;
+        if (status == ERROR_SUCCESS)
+            names.emplace_back(name, chars);
+    }
+    return names;
+}
+
+std::vector<std::u16string> PrintersUsingDriver(std::u16string_view driverName) {
+    std::vector<std::u16string> names;
+    for (const std::u16string& name : PrinterNames()) {
+        const auto printer = LoadPrinter(name);
         if (printer &&
             _wcsicmp(printer->driverName.c_str(), std::u16string(driverName).c_str()) == 0) {
             names.push_back(printer->name);

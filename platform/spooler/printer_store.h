@@ -42,6 +42,8 @@ struct DriverRecord {
 // Printer names become registry key names: no backslash, no comma, at most 220 characters.
 bool IsValidPrinterName(std::u16string_view name);
 
+// The printer; nothing with the last error ERROR_INVALID_PRINTER_NAME when there is none, or
+// the registry's error when it cannot be read.
 std::optional<PrinterRecord> LoadPrinter(std::u16string_view name);
 DWORD CreatePrinterRecord(const PrinterRecord& printer);
 // Replaces the printer's default DEVMODE.
@@ -49,6 +51,8 @@ DWORD SavePrinterDevmode(std::u16string_view name, const std::vector<BYTE>& devm
 DWORD DeletePrinterRecord(std::u16string_view name);
 RegKey OpenPrinterDataKey(std::u16string_view printerName, bool forWriting);
 
+// The names of the printers (keys that are not whole printers included).
+std::vector<std::u16string> PrinterNames();
 // The names of the printers whose driver is `driverName`.
 std::vector<std::u16string> PrintersUsingDriver(std::u16string_view driverName);
 

@@ -1,6 +1,5 @@
 #include "spooler/queue_lock.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -13,13 +12,6 @@ namespace {
 
 // A safety net for an event lost to a replaced lock file; waking is otherwise by event.
 constexpr int kRecheckMs = 5000;
-
-int OpenLockFile(std::u16string_view printerName) {
-    const auto path = QueueLockPath(printerName);
-    if (!path || EnsureSpoolDirectory() != 0)
-        return -1;
-    return open(path->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-}
 
 bool Lock(int fd) {
     return flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -40,7 +32,7 @@ bool WaitForClose(int watch, int stopEvent) {
 }  // namespace
 
 std::optional<QueueLock> QueueLock::TryAcquire(std::u16string_view printerName) {
-    const int fd = OpenLockFile(printerName);
+    const int fd = OpenQueueLockFile(printerName);
     if (fd < 0)
         return std::nullopt;
     if (!Lock(fd)) {
@@ -53,7 +45,7 @@ std::optional<QueueLock> QueueLock::TryAcquire(std::u16string_view printerName) 
 std::optional<QueueLock> QueueLock::AcquireWhenFree(std::u16string_view printerName,
                                                     int stopEvent) {
     // The descriptor stays open while waiting: closing it would wake this very wait.
-    const int fd = OpenLockFile(printerName);
+    const int fd = OpenQueueLockFile(printerName);
     const int watch = fd < 0 ? -1 : inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     const auto path = QueueLockPath(printerName);
     bool locked = false;

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <platform_test_controls.h>
 #include <windows.h>
+
+#include "base/descriptor.h"
 
 namespace platform::spooler {
 
@@ -20,9 +23,24 @@ size_t MaxSpoolFilePathChars();
 std::optional<std::filesystem::path> SpoolFileHostPath(DWORD jobId);
 // Makes the spool directory when it is missing; an error code when it cannot.
 DWORD EnsureSpoolDirectory();
+
+// Spool and lock files are opened without following a link and checked after opening: a
+// regular file of this process's user, with no other name.
+
+// Creates the job's spool file for reading and writing, exclusively (mode 0600); an entry of
+// that name left by a crash or planted there is removed first. An error code when it cannot.
+DWORD CreateSpoolFile(DWORD jobId, Descriptor& file);
+// Opens the job's spool file for reading: ERROR_SPOOL_FILE_NOT_FOUND when it is missing,
+// ERROR_INVALID_DATA when it is a link or not a file of this user.
+DWORD OpenSpoolFile(DWORD jobId, Descriptor& file);
 // Removes a job's spool file; a missing file is no error.
 void DeleteSpoolFile(DWORD jobId);
+// The ids of the jobs that have a spool file.
+std::vector<DWORD> SpoolFileIds();
+
 // The printer's lock file, named after a hash of its case-folded name.
 std::optional<std::filesystem::path> QueueLockPath(std::u16string_view printerName);
+// Opens (or makes) the printer's lock file for writing; -1 when it cannot.
+int OpenQueueLockFile(std::u16string_view printerName);
 
 }  // namespace platform::spooler

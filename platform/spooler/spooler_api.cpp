@@ -1,19 +1,20 @@
-#include <unistd.h>
-
 #include <platform_extensions.h>
 #include <windows.h>
 #include <winspool.h>
 
+#include "spooler/added_job_files.h"
 #include "spooler/default_devmode.h"
 #include "spooler/despooler.h"
 #include "spooler/driver_events.h"
 #include "spooler/engine_activity.h"
 #include "spooler/info_buffer.h"
+#include "spooler/job_lifecycle.h"
 #include "spooler/job_queue.h"
 #include "spooler/printer_access.h"
 #include "spooler/printer_handles.h"
 #include "spooler/printer_store.h"
 #include "spooler/spool_files.h"
+#include "spooler/spooler_requests.h"
 
 using namespace platform;
 using namespace platform::spooler;
@@ -31,29 +32,27 @@ std::u16string FileName(LPCWSTR path) {
     return slash == std::u16string::npos ? text : text.substr(slash + 1);
 }
 
-std::optional<PrinterRecord> PrinterOf(HANDLE handle) {
-    const auto open = FindOpenPrinter(handle);
-    if (!open)
-        return std::nullopt;
-    auto printer = LoadPrinter(open->printerName);
-    if (!printer)
-        SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return printer;
+// A module's name in the driver directory: nothing that leads out of it.
+bool IsPlainFileName(std::u16string_view name) {
+    return !name.empty() && name != u"." && name != u".." &&
+           name.find_first_of(u"\\/:") == std::u16string_view::npos;
 }
 
-// What a closing handle leaves unfinished goes: its document and the jobs it added without
-// scheduling them, so that no half-written job is ever printed.
-void DropUnfinishedJobs(OpenPrinter& open) {
-    std::lock_guard lock(open.mutex);
-    if (open.document) {
-        close(open.document->fd);
-        RemoveJob(open.printerName, open.document->jobId);
-        open.document.reset();
-    }
-    for (const DWORD jobId : open.addedJobs)
-        RemoveJob(open.printerName, jobId);
-    open.addedJobs.clear();
-    NoteEngineChange();
+// A DEVMODE's bytes as given: its public and private parts.
+std::span<const BYTE> DevmodeBytes(const DEVMODEW* devmode) {
+    if (devmode == nullptr)
+        return {};
+    return {reinterpret_cast<const BYTE*>(devmode),
+            static_cast<size_t>(devmode->dmSize) + devmode->dmDriverExtra};
+}
+
+std::vector<BYTE> Copy(std::span<const BYTE> bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+std::optional<PrinterRecord> PrinterOf(Session& session, HANDLE handle) {
+    const auto open = FindOpenPrinter(session, handle);
+    return open ? LoadPrinter(open->printerName) : std::nullopt;
 }
 
 void FillPrinterInfo2(InfoBuffer& out, const PrinterRecord& p, DWORD jobCount) {
@@ -100,15 +99,150 @@ bool IsLocalServer(LPCWSTR server) {
     return server == nullptr || *server == 0;
 }
 
-// The datatype and DEVMODE (dmSize + dmDriverExtra bytes) that the handle's jobs take.
-void TakeDefaults(OpenPrinter& open, const PRINTER_DEFAULTSW& defaults) {
-    open.datatype = Text(defaults.pDatatype);
-    if (defaults.pDevMode != nullptr) {
-        const auto* bytes = reinterpret_cast<const BYTE*>(defaults.pDevMode);
-        open.devmode.assign(bytes,
-                            bytes + defaults.pDevMode->dmSize + defaults.pDevMode->dmDriverExtra);
-    }
+bool IsLocalEnvironment(LPCWSTR environment) {
+    return environment == nullptr || *environment == 0 || WideView(environment) == kEnvironment;
 }
+
+// Adding drivers and printers is the server's administration, as on the system: a driver names
+// the modules that the service loads, a printer the port (a file, for one) it writes.
+BOOL ServeAddPrinterDriver(Session& session, MessageReader& in, MessageWriter&) {
+    DriverRecord driver;
+    driver.name = in.Text();
+    driver.driverFile = in.Text();
+    driver.dataFile = in.Text();
+    driver.configFile = in.Text();
+    if (!AdministersServer(session.Who()))
+        return Fail(ERROR_ACCESS_DENIED);
+    for (const std::u16string* file : {&driver.driverFile, &driver.dataFile, &driver.configFile}) {
+        if (!IsPlainFileName(*file))
+            return Fail(ERROR_INVALID_PARAMETER);
+    }
+    const bool replaces = LoadDriver(driver.name).has_value();
+    if (const DWORD status = SaveDriver(driver); status != ERROR_SUCCESS)
+        return Fail(status);
+    if (replaces)
+        QueueDriverUpgrade(driver.name);
+    return TRUE;
+}
+
+BOOL ServeAddPrinter(Session& session, MessageReader& in, MessageWriter& out) {
+    PrinterRecord printer;
+    for (std::u16string* field :
+         {&printer.name, &printer.driverName, &printer.portName, &printer.shareName,
+          &printer.comment, &printer.location, &printer.printProcessor, &printer.datatype,
+          &printer.parameters}) {
+        *field = in.Text();
+    }
+    for (DWORD* field : {&printer.attributes, &printer.priority, &printer.defaultPriority,
+                         &printer.startTime, &printer.untilTime}) {
+        *field = in.Number();
+    }
+    printer.devmode = Copy(in.Block());
+    if (!AdministersServer(session.Who()))
+        return Fail(ERROR_ACCESS_DENIED);
+    if (!LoadDriver(printer.driverName))
+        return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+    printer.ownerUid = session.Who().uid;
+    if (const DWORD status = CreatePrinterRecord(printer); status != ERROR_SUCCESS)
+        return Fail(status);
+    if (printer.devmode.empty())
+        StoreDriverDefaultDevmode(printer.name);
+    QueuePrinterInitialize(printer.name);
+    auto open = std::make_shared<OpenPrinter>();
+    open->printerName = printer.name;
+    open->access = PRINTER_ALL_ACCESS;
+    out.Put(AddPrinterHandle(session, std::move(open)));
+    return TRUE;
+}
+
+BOOL ServeDeletePrinter(Session& session, MessageReader& in, MessageWriter&) {
+    const auto open = FindPrinterWith(session, in.Handle(), PRINTER_ACCESS_ADMINISTER);
+    if (!open)
+        return FALSE;
+    const std::vector<JobRecord> jobs = LoadJobs(open->printerName);
+    const DWORD status = DeletePrinterRecord(open->printerName);
+    if (status != ERROR_SUCCESS)
+        return Fail(status);
+    for (const JobRecord& job : jobs)
+        DiscardJobFiles(job.id);
+    NoteEngineChange();
+    return TRUE;
+}
+
+BOOL ServeOpenPrinter(Session& session, MessageReader& in, MessageWriter& out) {
+    const WCHAR* printerName = in.Optional();
+    const DWORD requested = in.Number();
+    auto open = std::make_shared<OpenPrinter>();
+    open->datatype = in.Text();
+    open->devmode = Copy(in.Block());
+    if (IsLocalServer(printerName)) {
+        const auto access = GrantServerAccess(requested, AdministersServer(session.Who()));
+        if (!access)
+            return Fail(ERROR_ACCESS_DENIED);
+        open->access = *access;
+        out.Put(AddPrinterHandle(session, std::move(open)));
+        return TRUE;
+    }
+    const auto printer = LoadPrinter(WideView(printerName));
+    if (!printer)
+        return FALSE;
+    const auto access =
+        GrantPrinterAccess(requested, AdministersPrinter(session.Who(), printer->ownerUid));
+    if (!access)
+        return Fail(ERROR_ACCESS_DENIED);
+    open->printerName = printer->name;
+    open->access = *access;
+    out.Put(AddPrinterHandle(session, std::move(open)));
+    LookAtQueue(printer->name);
+    return TRUE;
+}
+
+BOOL ServeClosePrinter(Session& session, MessageReader& in, MessageWriter&) {
+    const auto open = RemovePrinterHandle(session, in.Handle());
+    if (!open)
+        return Fail(ERROR_INVALID_HANDLE);
+    DropUnfinishedJobs(*open);
+    return TRUE;
+}
+
+BOOL ServeGetPrinter(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const DWORD level = in.Number();
+    const InfoTarget target = ReadTarget(in);
+    const auto printer = PrinterOf(session, handle);
+    if (!printer)
+        return FALSE;
+    if (level != 2)
+        return Fail(ERROR_INVALID_LEVEL);
+    const auto jobCount = static_cast<DWORD>(ReviewedJobs(printer->name).size());
+    return PackInfo(out, target,
+                    [&](InfoBuffer& info) { FillPrinterInfo2(info, *printer, jobCount); });
+}
+
+BOOL ServeGetPrinterDriver(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const DWORD level = in.Number();
+    const InfoTarget target = ReadTarget(in);
+    const auto printer = PrinterOf(session, handle);
+    if (!printer)
+        return FALSE;
+    if (level != 1 && level != 2)
+        return Fail(ERROR_INVALID_LEVEL);
+    const auto driver = LoadDriver(printer->driverName);
+    if (!driver)
+        return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
+    return PackInfo(out, target, [&](InfoBuffer& info) { FillDriverInfo(info, level, *driver); });
+}
+
+const bool registered = service::RegisterRequests({
+    {kAddPrinterDriver, ServeAddPrinterDriver},
+    {kAddPrinter, ServeAddPrinter},
+    {kDeletePrinter, ServeDeletePrinter},
+    {kOpenPrinter, ServeOpenPrinter},
+    {kClosePrinter, ServeClosePrinter},
+    {kGetPrinter, ServeGetPrinter},
+    {kGetPrinterDriver, ServeGetPrinterDriver},
+});
 
 }  // namespace
 
@@ -122,18 +256,11 @@ BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) try {
         info->pDataFile == nullptr || info->pConfigFile == nullptr) {
         return Fail(ERROR_INVALID_PARAMETER);
     }
-    if (info->pEnvironment != nullptr && *info->pEnvironment != 0 &&
-        WideView(info->pEnvironment) != kEnvironment) {
+    if (!IsLocalEnvironment(info->pEnvironment))
         return Fail(ERROR_INVALID_ENVIRONMENT);
-    }
-    const bool replaces = LoadDriver(Text(info->pName)).has_value();
-    const DWORD status = SaveDriver({Text(info->pName), FileName(info->pDriverPath),
-                                     FileName(info->pDataFile), FileName(info->pConfigFile)});
-    if (status != ERROR_SUCCESS)
-        return Fail(status);
-    if (replaces)
-        QueueDriverUpgrade(Text(info->pName));
-    return TRUE;
+    return Request(kAddPrinterDriver,
+                   Message(WideView(info->pName), FileName(info->pDriverPath),
+                           FileName(info->pDataFile), FileName(info->pConfigFile)));
 }
 EXPORT_GUARD(FALSE)
 
@@ -147,51 +274,24 @@ HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) try {
         info->pPortName == nullptr || *info->pPortName == 0) {
         return Fail<HANDLE>(ERROR_INVALID_PARAMETER);
     }
-    if (!LoadDriver(Text(info->pDriverName)))
-        return Fail<HANDLE>(ERROR_UNKNOWN_PRINTER_DRIVER);
-    PrinterRecord printer;
-    printer.name = Text(info->pPrinterName);
-    printer.driverName = Text(info->pDriverName);
-    printer.portName = Text(info->pPortName);
-    printer.shareName = Text(info->pShareName);
-    printer.comment = Text(info->pComment);
-    printer.location = Text(info->pLocation);
-    printer.printProcessor = info->pPrintProcessor ? Text(info->pPrintProcessor) : u"winprint";
-    printer.datatype = info->pDatatype ? Text(info->pDatatype) : u"RAW";
-    printer.parameters = Text(info->pParameters);
-    printer.attributes = info->Attributes | PRINTER_ATTRIBUTE_LOCAL;
-    printer.priority = info->Priority != 0 ? info->Priority : 1;
-    printer.defaultPriority = info->DefaultPriority;
-    printer.startTime = info->StartTime;
-    printer.untilTime = info->UntilTime;
-    printer.ownerUid = static_cast<DWORD>(getuid());
-    if (info->pDevMode != nullptr) {
-        const auto* bytes = reinterpret_cast<const BYTE*>(info->pDevMode);
-        printer.devmode.assign(bytes,
-                               bytes + info->pDevMode->dmSize + info->pDevMode->dmDriverExtra);
-    }
-    if (const DWORD status = CreatePrinterRecord(printer); status != ERROR_SUCCESS) {
-        return Fail<HANDLE>(status);
-    }
-    if (printer.devmode.empty())
-        StoreDriverDefaultDevmode(printer.name);
-    QueuePrinterInitialize(printer.name);
-    return AddPrinterHandle(printer.name, PRINTER_ALL_ACCESS);
+    MessageWriter arguments = Message(
+        WideView(info->pPrinterName), WideView(info->pDriverName), WideView(info->pPortName),
+        WideView(info->pShareName), WideView(info->pComment), WideView(info->pLocation),
+        info->pPrintProcessor ? WideView(info->pPrintProcessor) : u"winprint",
+        info->pDatatype ? WideView(info->pDatatype) : u"RAW", WideView(info->pParameters),
+        info->Attributes | PRINTER_ATTRIBUTE_LOCAL, info->Priority != 0 ? info->Priority : DWORD{1},
+        info->DefaultPriority, info->StartTime, info->UntilTime, DevmodeBytes(info->pDevMode));
+    HANDLE handle = nullptr;
+    Request(kAddPrinter, std::move(arguments), [&](MessageReader& results) {
+        handle = results.Handle();
+        return TRUE;
+    });
+    return handle;
 }
 EXPORT_GUARD(nullptr)
 
 BOOL DeletePrinter(HANDLE handle) try {
-    const auto open = FindPrinterWith(handle, PRINTER_ACCESS_ADMINISTER);
-    if (!open)
-        return FALSE;
-    const std::vector<JobRecord> jobs = LoadJobs(open->printerName);
-    const DWORD status = DeletePrinterRecord(open->printerName);
-    if (status != ERROR_SUCCESS)
-        return Fail(status);
-    for (const JobRecord& job : jobs)
-        DeleteSpoolFile(job.id);
-    NoteEngineChange();
-    return TRUE;
+    return Request(kDeletePrinter, Message(handle));
 }
 EXPORT_GUARD(FALSE)
 
@@ -199,64 +299,36 @@ BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSW defau
     if (handle == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);
     *handle = nullptr;
-    const DWORD requested = defaults != nullptr ? defaults->DesiredAccess : 0;
-    if (IsLocalServer(printerName)) {
-        const auto access = GrantServerAccess(requested, CallerAdministersServer());
-        if (!access)
-            return Fail(ERROR_ACCESS_DENIED);
-        *handle = AddPrinterHandle(u"", *access);
-        return TRUE;
-    }
-    const auto printer = LoadPrinter(WideView(printerName));
-    if (!printer)
-        return Fail(ERROR_INVALID_PRINTER_NAME);
-    const auto access = GrantPrinterAccess(requested, CallerAdministersPrinter(printer->ownerUid));
-    if (!access)
-        return Fail(ERROR_ACCESS_DENIED);
-    *handle = AddPrinterHandle(printer->name, *access);
-    if (defaults != nullptr)
-        TakeDefaults(*PrinterHandles().Find(*handle), *defaults);
-    LookAtQueue(printer->name);
-    return TRUE;
+    const PRINTER_DEFAULTSW none{};
+    const PRINTER_DEFAULTSW& given = defaults != nullptr ? *defaults : none;
+    return Request(kOpenPrinter,
+                   Message(OptionalText{printerName}, given.DesiredAccess,
+                           WideView(given.pDatatype), DevmodeBytes(given.pDevMode)),
+                   [&](MessageReader& results) {
+                       *handle = results.Handle();
+                       return TRUE;
+                   });
 }
 EXPORT_GUARD(FALSE)
 
 BOOL ClosePrinter(HANDLE handle) try {
-    const auto open = PrinterHandles().Remove(handle);
-    if (!open)
-        return Fail(ERROR_INVALID_HANDLE);
-    DropUnfinishedJobs(*open);
-    return TRUE;
+    ForgetAddedJobFiles(handle);
+    return Request(kClosePrinter, Message(handle));
 }
 EXPORT_GUARD(FALSE)
 
 BOOL GetPrinterW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) try {
-    const auto printer = PrinterOf(handle);
-    if (!printer)
-        return FALSE;
-    if (level != 2)
-        return Fail(ERROR_INVALID_LEVEL);
-    const auto jobCount = static_cast<DWORD>(ReviewedJobs(printer->name).size());
-    return PackInfo(buffer, size, needed,
-                    [&](InfoBuffer& out) { FillPrinterInfo2(out, *printer, jobCount); });
+    MessageWriter arguments = Message(handle, level);
+    return RequestInfo(kGetPrinter, std::move(Put(arguments, buffer, size)), buffer, needed);
 }
 EXPORT_GUARD(FALSE)
 
 BOOL GetPrinterDriverW(HANDLE handle, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD size,
                        LPDWORD needed) try {
-    const auto printer = PrinterOf(handle);
-    if (!printer)
-        return FALSE;
-    if (level != 1 && level != 2)
-        return Fail(ERROR_INVALID_LEVEL);
-    if (environment != nullptr && *environment != 0 && WideView(environment) != kEnvironment) {
+    if (!IsLocalEnvironment(environment))
         return Fail(ERROR_INVALID_ENVIRONMENT);
-    }
-    const auto driver = LoadDriver(printer->driverName);
-    if (!driver)
-        return Fail(ERROR_UNKNOWN_PRINTER_DRIVER);
-    return PackInfo(buffer, size, needed,
-                    [&](InfoBuffer& out) { FillDriverInfo(out, level, *driver); });
+    MessageWriter arguments = Message(handle, level);
+    return RequestInfo(kGetPrinterDriver, std::move(Put(arguments, buffer, size)), buffer, needed);
 }
 EXPORT_GUARD(FALSE)
 
@@ -266,9 +338,16 @@ BOOL GetPrinterDriverDirectoryW(LPWSTR serverName, LPWSTR environment, DWORD lev
         return Fail(ERROR_INVALID_NAME);
     if (level != 1)
         return Fail(ERROR_INVALID_LEVEL);
-    if (environment != nullptr && *environment != 0 && WideView(environment) != kEnvironment)
+    if (!IsLocalEnvironment(environment))
         return Fail(ERROR_INVALID_ENVIRONMENT);
-    return PackInfo(buffer, size, needed,
-                    [](InfoBuffer& out) { out.String(DriverBaseDirectory()); });
+    const std::u16string directory = DriverBaseDirectory();
+    const DWORD bytes = static_cast<DWORD>((directory.size() + 1) * sizeof(WCHAR));
+    if (needed != nullptr)
+        *needed = bytes;
+    if (buffer == nullptr || size < bytes)
+        return Fail(ERROR_INSUFFICIENT_BUFFER);
+    std::copy(directory.begin(), directory.end(), reinterpret_cast<LPWSTR>(buffer));
+    reinterpret_cast<LPWSTR>(buffer)[directory.size()] = 0;
+    return TRUE;
 }
 EXPORT_GUARD(FALSE)

@@ -20,6 +20,7 @@
 #include "installed_cvaui.h"
 #include "other_user.h"
 #include "printer_values.h"
+#include "spooler_service.h"
 #include "temp_root.h"
 #include "test_printer.h"
 
@@ -547,11 +548,13 @@ TEST(DocumentSplitAccess, AUserWhoDoesNotAdministerThePrinterGetsTheSplit) {
     platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
     FakeDriverPrinter printer(CvauiOverFakeDriverSetup());
     Announce(printer, 2, u"Badges");
-    testing_support::OpenRootToEveryUser();
+    std::vector<SpooledJob> jobs;
+    {
+        testing_support::SpoolerService service;  // the user cannot see the spool folder
+        EXPECT_EQ(PrintAsOtherUser(CardDevmode({kBaltrem}), 2), 0);
+        jobs = printer.Jobs();
+    }
 
-    EXPECT_EQ(PrintAsOtherUser(CardDevmode({kBaltrem}), 2), 0);
-
-    const std::vector<SpooledJob> jobs = printer.Jobs();
     EXPECT_EQ(Describe(jobs), (std::vector<std::string>{"Badges : 1/2 | RAW | 1 | page 1\n",
                                                         "Badges : 2/2 | RAW | 1 | page 2\n"}));
     ExpectApplicationJob(jobs, "");

@@ -1,12 +1,13 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 #include <platform_extensions.h>
 
 #include "other_user.h"
-#include "spooler/despooler.h"
 #include "spooler_fixture.h"
+#include "spooler_service.h"
 
 namespace {
 
@@ -45,16 +46,17 @@ DWORD StartJob(HANDLE printer) {
     return StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
 }
 
+// Root and another user, both clients of the root's spooler service.
 class AccessRights : public ::testing::Test {
 protected:
     void SetUp() override {
         if (getuid() != 0)
             GTEST_SKIP() << "acting as another user needs root";
-        UseVirtualTime();
+        service_.emplace();
         InstallPrinter(u"Root Printer", u"FILE:");
-        ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(u"Root Printer", 60000));
-        testing_support::OpenRootToEveryUser();
     }
+
+    std::optional<testing_support::SpoolerService> service_;
 };
 
 TEST_F(AccessRights, AnotherUserUsesThePrinterButDoesNotAdministerIt) {
@@ -93,14 +95,19 @@ TEST_F(AccessRights, AnotherUserUsesThePrinterButDoesNotAdministerIt) {
     EXPECT_EQ(failed, 0) << "check " << failed << " failed";
 }
 
-TEST_F(AccessRights, OwnerAndRootAdministerAndUsersControlTheirOwnJobs) {
+TEST_F(AccessRights, RootAdministersAndUsersControlTheirOwnJobs) {
     HANDLE rootPrinter = OpenTestPrinter(u"Root Printer");
     const DWORD rootJob = StartJob(rootPrinter);
     ASSERT_NE(rootJob, 0u);
     const int failed = RunAsOtherUser({
-        [] {  // the user who installs a printer administers it
-            InstallPrinter(u"User Printer", u"FILE:");
-            return !::testing::Test::HasFailure() && Opens(u"User Printer", PRINTER_ALL_ACCESS, 0);
+        [] {  // installing a printer is the server's administration
+            std::u16string name = u"User Printer", driver = u"Test Driver", port = u"FILE:";
+            PRINTER_INFO_2W info{};
+            info.pPrinterName = name.data();
+            info.pDriverName = driver.data();
+            info.pPortName = port.data();
+            return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info)) == nullptr &&
+                   GetLastError() == ERROR_ACCESS_DENIED;
         },
         [rootJob] {  // another user's job is out of reach
             HANDLE printer = OpenTestPrinter(u"Root Printer");
@@ -122,9 +129,9 @@ TEST_F(AccessRights, OwnerAndRootAdministerAndUsersControlTheirOwnJobs) {
     });
     EXPECT_EQ(failed, 0) << "check " << failed << " failed";
 
-    HANDLE userPrinter = OpenTestPrinter(u"User Printer", PRINTER_ALL_ACCESS);  // root administers
-    EXPECT_EQ(SetData(userPrinter, 0xFFFF), 0u);
-    ClosePrinter(userPrinter);
+    HANDLE administered = OpenTestPrinter(u"Root Printer", PRINTER_ALL_ACCESS);
+    EXPECT_EQ(SetData(administered, 0xFFFF), 0u);
+    ClosePrinter(administered);
     ClosePrinter(rootPrinter);
 }
 
