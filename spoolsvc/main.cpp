@@ -4,7 +4,6 @@
 // systemd, until SIGTERM or SIGINT; --detach starts it in the background and returns once it
 // serves.
 #include <fcntl.h>
-#include <platform_service_host.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include <platform_extensions.h>
+#include <platform_service_host.h>
 
 #include "systemd_notify.h"
 

@@ -58,8 +58,8 @@ JobRecord NewRecord(const service::Caller& caller, const OpenPrinter& open,
     return job;
 }
 
-// Flushes the spool file and gives its length and identity.
-DWORD FlushSpoolFile(DWORD jobId, ULONGLONG& size, ULONGLONG& identity) {
+// Flushes the spool file and gives its length and stamp.
+DWORD FlushSpoolFile(DWORD jobId, ULONGLONG& size, ULONGLONG& stamp) {
     Descriptor file;
     if (const DWORD status = OpenSpoolFile(jobId, file); status != ERROR_SUCCESS)
         return status;
@@ -67,7 +67,7 @@ DWORD FlushSpoolFile(DWORD jobId, ULONGLONG& size, ULONGLONG& identity) {
     if (fsync(file.get()) != 0 || fstat(file.get(), &status) != 0)
         return ErrorFromErrno(errno);
     size = static_cast<ULONGLONG>(status.st_size);
-    identity = status.st_ino;
+    stamp = SpoolFileStamp(status);
     return ERROR_SUCCESS;
 }
 
@@ -99,8 +99,8 @@ DWORD CreateJob(const service::Caller& caller, const OpenPrinter& open,
 
 DWORD CompleteJob(const std::u16string& printer, DWORD jobId) {
     ULONGLONG size = 0;
-    ULONGLONG identity = 0;
-    const DWORD flushed = FlushSpoolFile(jobId, size, identity);
+    ULONGLONG stamp = 0;
+    const DWORD flushed = FlushSpoolFile(jobId, size, stamp);
     if (flushed == ERROR_SPOOL_FILE_NOT_FOUND || flushed == ERROR_INVALID_DATA)
         RemoveJob(printer, jobId);
     if (flushed != ERROR_SUCCESS)
@@ -109,7 +109,7 @@ DWORD CompleteJob(const std::u16string& printer, DWORD jobId) {
         job.status &= ~JOB_STATUS_SPOOLING;
         job.writer = {};
         job.spoolSize = size;
-        job.spoolFileId = identity;
+        job.spoolStamp = stamp;
         return ERROR_SUCCESS;
     });
     if (status != ERROR_SUCCESS)

@@ -24,7 +24,7 @@ bool IsSupportedDatatype(std::u16string_view datatype);
 DWORD CreateJob(const service::Caller& caller, const OpenPrinter& open,
                 const PrinterRecord& printer, const JobDocument& doc, Descriptor outputFile,
                 DWORD& jobId, Descriptor& spoolFile);
-// Flushes the spool file to disk, records its length and identity, then marks the job complete
+// Flushes the spool file to disk, records its length and stamp, then marks the job complete
 // and starts despooling. A missing or replaced spool file removes the job
 // (ERROR_SPOOL_FILE_NOT_FOUND, ERROR_INVALID_DATA).
 DWORD CompleteJob(const std::u16string& printer, DWORD jobId);

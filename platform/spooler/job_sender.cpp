@@ -188,13 +188,13 @@ const JobFailure* OpenWholeSpoolFile(const JobRecord& job, Descriptor& file) {
     const DWORD status = OpenSpoolFile(job.id, file);
     if (status == ERROR_SPOOL_FILE_NOT_FOUND)
         return &kSpoolFileMissing;
-    struct stat identity {};
-    if (status != ERROR_SUCCESS || fstat(file.get(), &identity) != 0 ||
-        identity.st_ino != job.spoolFileId) {
+    struct stat now {};
+    if (status != ERROR_SUCCESS || fstat(file.get(), &now) != 0)
         return &kSpoolFileReplaced;
-    }
-    if (static_cast<ULONGLONG>(identity.st_size) < job.spoolSize)
+    if (static_cast<ULONGLONG>(now.st_size) < job.spoolSize)
         return &kSpoolFileTruncated;
+    if (SpoolFileStamp(now) != job.spoolStamp)
+        return &kSpoolFileReplaced;
     return nullptr;
 }
 

@@ -33,7 +33,7 @@ const std::pair<const char16_t*, DWORD JobRecord::*> kNumbers[] = {
     {u"Restarts", &JobRecord::restarts},     {u"Failure", &JobRecord::failure}};
 
 const std::pair<const char16_t*, ULONGLONG JobRecord::*> kLargeNumbers[] = {
-    {u"SpoolSize", &JobRecord::spoolSize}, {u"SpoolFile", &JobRecord::spoolFileId}};
+    {u"SpoolSize", &JobRecord::spoolSize}, {u"SpoolStamp", &JobRecord::spoolStamp}};
 
 template <typename Value>
 std::span<const BYTE> BytesOf(const Value& value) {

@@ -34,10 +34,10 @@ struct JobRecord {
     SYSTEMTIME submitted{};  // UTC
     WriterProcess writer;    // while JOB_STATUS_SPOOLING
     std::vector<BYTE> devmode;
-    ULONGLONG spoolSize = 0;    // the spool file's length and inode once the job is complete:
-    ULONGLONG spoolFileId = 0;  // a file truncated or replaced after that is not this job's
-    DWORD restarts = 0;         // how often sending was started again from the job's start
-    DWORD failure = 0;          // why the job cannot be printed (an error code); 0: it can
+    ULONGLONG spoolSize = 0;   // the spool file's length and stamp once the job is complete:
+    ULONGLONG spoolStamp = 0;  // a file truncated or replaced after that is not this job's
+    DWORD restarts = 0;        // how often sending was started again from the job's start
+    DWORD failure = 0;         // why the job cannot be printed (an error code); 0: it can
 };
 
 // Gives the job the next id, puts it at the end of the queue and stores it.

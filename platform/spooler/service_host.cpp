@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <platform_service_host.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include <platform_extensions.h>
+#include <platform_service_host.h>
 #include <windows.h>
 
 #include "base/handle_table.h"
@@ -36,8 +36,8 @@ std::string Describe(const fs::path& path, const std::string& problem) {
     return path.string() + ": " + problem;
 }
 
-// A folder of the root as the service keeps it: a real folder (no link) of the service's user,
-// with `mode`; made when missing.
+// A folder of the root as the service keeps it: a real folder (no link) with `mode`, made when
+// missing. It is the service's own, or root's and then written by nobody else.
 bool KeepFolder(const fs::path& folder, mode_t mode, std::string& failure) {
     if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) {
         failure = Describe(folder, std::strerror(errno));
@@ -48,6 +48,8 @@ bool KeepFolder(const fs::path& folder, mode_t mode, std::string& failure) {
         failure = Describe(folder, "is not a folder");
         return false;
     }
+    if (status.st_uid == 0 && status.st_uid != geteuid() && (status.st_mode & 022) == 0)
+        return true;
     if (status.st_uid != geteuid()) {
         failure = Describe(folder, "belongs to uid " + std::to_string(status.st_uid) +
                                        "; the service's root must belong to its own user (uid " +

@@ -120,6 +120,12 @@ DWORD OpenSpoolFile(DWORD jobId, Descriptor& file) {
     return IsOwnFile(file) ? ERROR_SUCCESS : ERROR_INVALID_DATA;
 }
 
+ULONGLONG SpoolFileStamp(const struct stat& status) {
+    const auto changed = static_cast<ULONGLONG>(status.st_ctim.tv_sec) * 1000000000 +
+                         static_cast<ULONGLONG>(status.st_ctim.tv_nsec);
+    return (static_cast<ULONGLONG>(status.st_ino) * 1000003) ^ changed;
+}
+
 void DeleteSpoolFile(DWORD jobId) {
     if (const auto path = SpoolFileHostPath(jobId))
         unlink(path->c_str());

@@ -2,6 +2,8 @@
 // file per printer for the process that sends its queue.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +35,9 @@ DWORD CreateSpoolFile(DWORD jobId, Descriptor& file);
 // Opens the job's spool file for reading: ERROR_SPOOL_FILE_NOT_FOUND when it is missing,
 // ERROR_INVALID_DATA when it is a link or not a file of this user.
 DWORD OpenSpoolFile(DWORD jobId, Descriptor& file);
+// What tells an open spool file from any other file of its name: its inode and the time of its
+// last change (an inode number is soon given to a new file again).
+ULONGLONG SpoolFileStamp(const struct stat& status);
 // Removes a job's spool file; a missing file is no error.
 void DeleteSpoolFile(DWORD jobId);
 // The ids of the jobs that have a spool file.

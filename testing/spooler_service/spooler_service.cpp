@@ -1,6 +1,5 @@
 #include "spooler_service.h"
 
-#include <platform_service_host.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +9,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include <platform_service_host.h>
 
 #include "temp_root.h"
 

@@ -1,7 +1,7 @@
-// The demo: installs a printer for a driver name, asks the driver for its default settings,
-// shows them and writes the DEVMODE's bytes to a file, shows what the driver says the printer
-// can do, then prints the sample card on the printer and saves the page and the driver's
-// object map as pictures.
+// The demo: through the spooler service of its root (started when none runs) it installs a
+// printer for a driver name, asks the driver for its default settings, shows them and writes
+// the DEVMODE's bytes to a file, shows what the driver says the printer can do, then prints the
+// sample card on the printer and saves the page and the driver's object map as pictures.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "printer_install.h"
 #include "sample_card_print.h"
 #include "settings_report.h"
+#include "spooler_service_start.h"
 
 namespace fs = std::filesystem;
 
@@ -146,6 +147,10 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: demo [driver name] [--out DIR]\n";
         return 2;
+    }
+    if (!demo::EnsureSpoolerService(std::cout)) {
+        std::cerr << "demo: cannot start the spooler service\n";
+        return 1;
     }
     const std::u16string driverName = platform::Utf8ToUtf16(options.driverName);
     if (!InstallDemoPrinter(driverName)) {

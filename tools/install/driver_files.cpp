@@ -51,10 +51,17 @@ fs::path BuiltFile(const fs::path& built, const std::u16string& driverFile) {
 }
 
 // Writes a new file and renames it over the old one, so a copy that a process has loaded
-// keeps its contents.
+// keeps its contents. Every user's programs (and the spooler service) load it, so all may read
+// it whatever the installer's umask.
 bool CopyReplacing(const fs::path& from, const fs::path& to, std::error_code& error) {
     const fs::path temporary = to.string() + ".new-" + std::to_string(getpid());
     fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
+    if (!error) {
+        fs::permissions(temporary,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec,
+                        error);
+    }
     if (!error)
         fs::rename(temporary, to, error);
     if (error)

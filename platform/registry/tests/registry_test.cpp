@@ -18,6 +18,7 @@
 #include <platform_test_controls.h>
 #include <windows.h>
 
+#include "child_process.h"
 #include "registry/registry_store.h"
 
 namespace {
@@ -26,6 +27,8 @@ using platform::RegistryDatabasePath;
 using platform::Utf16ToUtf8;
 using platform::Utf8ToUtf16;
 using ::testing::HasSubstr;
+using testing_support::ExitCodeOf;
+using testing_support::StartChild;
 using Bytes = std::vector<BYTE>;
 using Names = std::vector<std::u16string>;
 
@@ -122,20 +125,6 @@ struct Call {
 void ExpectStatuses(std::initializer_list<Call> calls) {
     for (const Call& call : calls)
         EXPECT_EQ(call.run(), call.expected) << call.what;
-}
-
-// Runs `body` in a forked child, which ends with the result as its exit code.
-pid_t StartChild(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(body());
-    return child;
-}
-
-int ExitCodeOf(pid_t child) {
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // The debug output written while it exists.

@@ -1,13 +1,11 @@
 #include <unistd.h>
 
 #include <functional>
-#include <optional>
 
 #include <platform_extensions.h>
 
 #include "other_user.h"
 #include "spooler_fixture.h"
-#include "spooler_service.h"
 
 namespace {
 
@@ -47,17 +45,7 @@ DWORD StartJob(HANDLE printer) {
 }
 
 // Root and another user, both clients of the root's spooler service.
-class AccessRights : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (getuid() != 0)
-            GTEST_SKIP() << "acting as another user needs root";
-        service_.emplace();
-        InstallPrinter(u"Root Printer", u"FILE:");
-    }
-
-    std::optional<testing_support::SpoolerService> service_;
-};
+class AccessRights : public ServedRoot {};
 
 TEST_F(AccessRights, AnotherUserUsesThePrinterButDoesNotAdministerIt) {
     const int failed = RunAsOtherUser({

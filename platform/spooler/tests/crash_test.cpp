@@ -71,9 +71,7 @@ class CrashSafety : public ::testing::Test {
 protected:
     void SetUp() override {
         UseVirtualTime();
-        CreateDirectoryW(u"C:\\", nullptr);
-        ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
-        InstallPrinter(u"Card Printer", u"C:\\out\\card.prn");
+        InstallCardPrinter();
         // No thread of the engine may run when the children are forked.
         ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(u"Card Printer", 60000));
     }
@@ -134,10 +132,7 @@ double CpuSeconds() {
 
 // Real time: the wait is for another process.
 TEST(QueueHeldElsewhere, WaitingSleepsUntilTheHolderLetsGoAndThenSendsTheJob) {
-    CreateDirectoryW(u"C:\\", nullptr);
-    ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
-    InstallPrinter(u"Card Printer", u"C:\\out\\card.prn");
-    ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(u"Card Printer", 60000));
+    InstallCardPrinter();
     int held[2], release[2];
     ASSERT_EQ(pipe(held), 0);
     ASSERT_EQ(pipe(release), 0);

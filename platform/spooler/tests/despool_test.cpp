@@ -91,14 +91,7 @@ BOOL WINAPI ClosePort(HANDLE) {
 }
 
 MONITOREX ScriptedMonitor() {
-    MONITOREX monitor{sizeof(MONITOR), {}};
-    monitor.Monitor.pfnOpenPort = OpenPort;
-    monitor.Monitor.pfnStartDocPort = StartDocPort;
-    monitor.Monitor.pfnWritePort = WritePort;
-    monitor.Monitor.pfnReadPort = ReadPort;
-    monitor.Monitor.pfnEndDocPort = EndDocPort;
-    monitor.Monitor.pfnClosePort = ClosePort;
-    return monitor;
+    return PortMonitor(OpenPort, StartDocPort, WritePort, ReadPort, EndDocPort, ClosePort);
 }
 
 class Despooling : public ::testing::Test {

@@ -15,9 +15,7 @@ class Jobs : public ::testing::Test {
 protected:
     void SetUp() override {
         UseVirtualTime();
-        CreateDirectoryW(u"C:\\", nullptr);
-        ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
-        InstallPrinter(u"Card Printer", u"C:\\out\\card.prn");
+        InstallCardPrinter();
     }
 
     static JOB_INFO_2W* Job2(HANDLE printer, DWORD id, std::vector<BYTE>& block) {

@@ -89,6 +89,15 @@ DWORD PrintJob(HANDLE printer, const char16_t* outputFile, const std::string& by
     return EndDocPrinter(printer) ? jobId : 0;
 }
 
+// Prints a job to an output file on root's printer: the error met, ERROR_SUCCESS when printed.
+DWORD PrintTo(const std::u16string& outputFile) {
+    HANDLE printer = OpenTestPrinter(u"Root Printer");
+    const DWORD job = PrintJob(printer, outputFile.c_str(), "a card");
+    const DWORD error = job == 0 ? GetLastError() : ERROR_SUCCESS;
+    ClosePrinter(printer);
+    return error;
+}
+
 DWORD JobStatus(HANDLE printer, DWORD jobId) {
     std::vector<BYTE> block(8192);
     DWORD needed = 0;
@@ -115,13 +124,12 @@ LSTATUS CreateKey(HKEY parent, const std::u16string& path) {
 }
 
 // Root's printer and a paused job of root's in its queue, served by the root's service.
-class SpoolerServiceTest : public ::testing::Test {
+class SpoolerServiceTest : public ServedRoot {
 protected:
     void SetUp() override {
-        if (getuid() != 0)
-            GTEST_SKIP() << "acting as another user needs root";
-        service_.emplace();
-        InstallPrinter(u"Root Printer", u"FILE:");
+        ServedRoot::SetUp();
+        if (IsSkipped())
+            return;
         printer_ = OpenTestPrinter(u"Root Printer", PRINTER_ALL_ACCESS);
         rootJob_ = PrintJob(printer_, nullptr, "root's card", true);
         ASSERT_NE(rootJob_, 0u) << GetLastError();
@@ -132,7 +140,6 @@ protected:
             ClosePrinter(printer_);
     }
 
-    std::optional<testing_support::SpoolerService> service_;
     HANDLE printer_ = nullptr;
     DWORD rootJob_ = 0;
 };
@@ -155,22 +162,10 @@ TEST_F(SpoolerServiceTest, AnotherUsersAttacksAreRefused) {
     char rootJobFile[32];
     std::snprintf(rootJobFile, sizeof rootJobFile, "%05u.SPL", rootJob_);
     const Attack attacks[] = {
-        {"overwrite a root-only file as a job's output file",
-         [&] {
-             HANDLE printer = OpenTestPrinter(u"Root Printer");
-             const DWORD job = PrintJob(printer, secretFile.c_str(), "overwritten");
-             ClosePrinter(printer);
-             return job == 0 ? GetLastError() : ERROR_SUCCESS;
-         },
+        {"overwrite a root-only file as a job's output file", [&] { return PrintTo(secretFile); },
          ERROR_ACCESS_DENIED},
         {"create a file in a root-only folder as a job's output file",
-         [&] {
-             HANDLE printer = OpenTestPrinter(u"Root Printer");
-             const DWORD job = PrintJob(printer, newFile.c_str(), "planted");
-             ClosePrinter(printer);
-             return job == 0 ? GetLastError() : ERROR_SUCCESS;
-         },
-         ERROR_ACCESS_DENIED},
+         [&] { return PrintTo(newFile); }, ERROR_ACCESS_DENIED},
         {"plant a link as the next spool file",
          [&] {
              return ErrorOfCall(symlink(secret.file.c_str(), (spool / "99999.SPL").c_str()) == 0);

@@ -1,9 +1,13 @@
 // Shared steps of the spooler tests: printers on a driver without modules (so no driver event
-// runs), sized queries and the files under the test root.
+// runs), a root served by the spooler service, port monitors, sized queries and the files under
+// the test root.
 #pragma once
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +16,10 @@
 #include <platform_extensions.h>
 #include <platform_test_controls.h>
 #include <windows.h>
+#include <winsplp.h>
 #include <winspool.h>
 
+#include "spooler_service.h"
 #include "temp_root.h"
 #include "test_printer.h"
 
@@ -27,6 +33,44 @@ inline void InstallPrinter(const std::u16string& name, const std::u16string& por
 }
 
 using testing_support::OpenTestPrinter;
+
+// "Card Printer" on the port "C:\out\card.prn" (c/out/card.prn under the root).
+inline void InstallCardPrinter() {
+    CreateDirectoryW(u"C:\\", nullptr);
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
+    InstallPrinter(u"Card Printer", u"C:\\out\\card.prn");
+}
+
+// A port monitor with the system's classic table and these port entry points.
+inline MONITOREX PortMonitor(decltype(MONITOR::pfnOpenPort) open,
+                             decltype(MONITOR::pfnStartDocPort) startDoc,
+                             decltype(MONITOR::pfnWritePort) write,
+                             decltype(MONITOR::pfnReadPort) read,
+                             decltype(MONITOR::pfnEndDocPort) endDoc,
+                             decltype(MONITOR::pfnClosePort) close) {
+    MONITOREX monitor{sizeof(MONITOR), {}};
+    monitor.Monitor.pfnOpenPort = open;
+    monitor.Monitor.pfnStartDocPort = startDoc;
+    monitor.Monitor.pfnWritePort = write;
+    monitor.Monitor.pfnReadPort = read;
+    monitor.Monitor.pfnEndDocPort = endDoc;
+    monitor.Monitor.pfnClosePort = close;
+    return monitor;
+}
+
+// "Root Printer" on "FILE:", served by the root's spooler service, for tests that act as root
+// and as another user (other_user.h): they need root.
+class ServedRoot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (getuid() != 0)
+            GTEST_SKIP() << "acting as another user needs root";
+        service_.emplace();
+        InstallPrinter(u"Root Printer", u"FILE:");
+    }
+
+    std::optional<testing_support::SpoolerService> service_;
+};
 
 // Calls a sized query twice, the spooler's way, and returns the filled block.
 template <typename Query>
