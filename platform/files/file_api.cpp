@@ -127,7 +127,9 @@ std::optional<off_t> SizeOf(HANDLE handle) {
 }
 
 // A handed file exists: it opens as an existing file does.
-HANDLE OpenHandedFile(Descriptor file, DWORD rights, DWORD share, DWORD disposition) {
+HANDLE OpenHanded(Descriptor file, DWORD rights, DWORD share, DWORD disposition) {
+    if (!file)
+        return INVALID_HANDLE_VALUE;  // the opener's error
     if (disposition == CREATE_NEW)
         return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
     const bool truncate = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
@@ -152,8 +154,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_A
         return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     }
     if (fileName != nullptr) {
-        if (Descriptor handed = HandedFile(WideView(fileName)))
-            return OpenHandedFile(std::move(handed), rights, shareMode, disposition);
+        if (std::optional<Descriptor> handed = OpenHandedFile(WideView(fileName)))
+            return OpenHanded(std::move(*handed), rights, shareMode, disposition);
     }
     const auto path = MappedPath(fileName);
     if (!path)

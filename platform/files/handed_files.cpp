@@ -4,19 +4,25 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include <platform_extensions.h>
 
-#include "base/descriptor_map.h"
 #include "files/file_handles.h"
 #include "files/system_errors.h"
 
 namespace platform {
 namespace {
 
-DescriptorMap<std::u16string>& Handed() {
-    static auto* files = new DescriptorMap<std::u16string>;  // by the upper-case path
+struct HandedFiles {
+    std::mutex mutex;
+    std::map<std::u16string, HandedFileOpener> byPath;  // by the upper-case path
+};
+
+HandedFiles& Handed() {
+    static auto* files = new HandedFiles;
     return *files;
 }
 
@@ -29,16 +35,26 @@ std::u16string Key(std::u16string_view path) {
 
 }  // namespace
 
-void BindHandedFile(std::u16string_view windowsPath, Descriptor file) {
-    Handed().Keep(Key(windowsPath), std::move(file));
+void BindHandedFile(std::u16string_view windowsPath, HandedFileOpener opener) {
+    std::lock_guard lock(Handed().mutex);
+    Handed().byPath[Key(windowsPath)] = std::move(opener);
 }
 
 void UnbindHandedFile(std::u16string_view windowsPath) {
-    Handed().Forget(Key(windowsPath));
+    std::lock_guard lock(Handed().mutex);
+    Handed().byPath.erase(Key(windowsPath));
 }
 
-Descriptor HandedFile(std::u16string_view windowsPath) {
-    return Handed().Copy(Key(windowsPath));
+std::optional<Descriptor> OpenHandedFile(std::u16string_view windowsPath) {
+    HandedFileOpener opener;
+    {
+        std::lock_guard lock(Handed().mutex);
+        const auto found = Handed().byPath.find(Key(windowsPath));
+        if (found == Handed().byPath.end())
+            return std::nullopt;
+        opener = found->second;
+    }
+    return opener();
 }
 
 HANDLE OpenDescriptor(Descriptor file, DWORD rights, DWORD share, bool truncate) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "files/handed_files.h"
+#include "spooler/spooler_requests.h"
 
 namespace platform::spooler {
 namespace {
@@ -19,15 +20,25 @@ AddedJobFiles& Added() {
     return *added;
 }
 
+// Asks the engine for the job's spool file, for reading and writing.
+Descriptor OpenAddedJobFile(HANDLE printer, DWORD jobId) {
+    Descriptor file;
+    Request(kOpenAddedJobFile, Message(printer, jobId), [&](MessageReader& results) {
+        file = results.TakeDescriptor();
+        return TRUE;
+    });
+    return file;
+}
+
 }  // namespace
 
-void KeepAddedJobFile(HANDLE printer, DWORD jobId, const std::u16string& path, Descriptor file) {
-    BindHandedFile(path, std::move(file));
+void BindAddedJobFile(HANDLE printer, DWORD jobId, const std::u16string& path) {
+    BindHandedFile(path, [printer, jobId] { return OpenAddedJobFile(printer, jobId); });
     std::lock_guard lock(Added().mutex);
     Added().paths[{printer, jobId}] = path;
 }
 
-void ForgetAddedJobFile(HANDLE printer, DWORD jobId) {
+void UnbindAddedJobFile(HANDLE printer, DWORD jobId) {
     std::lock_guard lock(Added().mutex);
     const auto found = Added().paths.find({printer, jobId});
     if (found == Added().paths.end())
@@ -36,7 +47,7 @@ void ForgetAddedJobFile(HANDLE printer, DWORD jobId) {
     Added().paths.erase(found);
 }
 
-void ForgetAddedJobFiles(HANDLE printer) {
+void UnbindAddedJobFiles(HANDLE printer) {
     std::lock_guard lock(Added().mutex);
     auto it = Added().paths.lower_bound({printer, 0});
     while (it != Added().paths.end() && it->first.first == printer) {

@@ -156,8 +156,8 @@ bool IsNotice(DWORD command) {
     return command == JOB_CONTROL_SENT_TO_PRINTER || command == JOB_CONTROL_LAST_PAGE_EJECTED;
 }
 
-// The job is added with its spool file, which goes to the caller with the path it stands for:
-// the caller writes it, though it may not see the spool folder.
+// The job is added with its spool file, which the caller writes through the path it gets
+// (see ServeOpenAddedJobFile).
 BOOL ServeAddJob(Session& session, MessageReader& in, MessageWriter& out) {
     const HANDLE handle = in.Handle();
     const DWORD level = in.Number();
@@ -189,7 +189,27 @@ BOOL ServeAddJob(Session& session, MessageReader& in, MessageWriter& out) {
     auto* added = info.Records<ADDJOB_INFO_1W>(1);
     added->Path = info.String(SpoolFilePath(jobId));
     added->JobId = jobId;
-    out.Put(block).Put(std::move(spoolFile));
+    out.Put(block);
+    return TRUE;
+}
+
+// The spool file of a job the handle added and has not scheduled, for reading and writing: the
+// caller writes it, though it may not see the spool folder.
+BOOL ServeOpenAddedJobFile(Session& session, MessageReader& in, MessageWriter& out) {
+    const HANDLE handle = in.Handle();
+    const DWORD jobId = in.Number();
+    const auto open = FindPrinterWith(session, handle, PRINTER_ACCESS_USE);
+    if (!open)
+        return FALSE;
+    {
+        std::lock_guard lock(open->mutex);
+        if (!open->addedJobs.contains(jobId))
+            return Fail(ERROR_SPL_NO_ADDJOB);
+    }
+    Descriptor file;
+    if (const DWORD status = OpenSpoolFile(jobId, file, true); status != ERROR_SUCCESS)
+        return Fail(status);
+    out.Put(std::move(file));
     return TRUE;
 }
 
@@ -289,6 +309,7 @@ BOOL ServeEnumJobs(Session& session, MessageReader& in, MessageWriter& out) {
 
 const bool registered = service::RegisterRequests({
     {kAddJob, ServeAddJob},
+    {kOpenAddedJobFile, ServeOpenAddedJobFile},
     {kScheduleJob, ServeScheduleJob},
     {kGetJob, ServeGetJob},
     {kSetJob, ServeSetJob},
@@ -299,17 +320,17 @@ const bool registered = service::RegisterRequests({
 
 BOOL AddJobW(HANDLE handle, DWORD level, LPBYTE data, DWORD size, LPDWORD needed) try {
     MessageWriter arguments = Message(handle, level);
-    return RequestInfo(
-        kAddJob, std::move(Put(arguments, data, size)), data, needed, [&](MessageReader& results) {
-            const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(data);
-            KeepAddedJobFile(handle, info->JobId, info->Path, results.TakeDescriptor());
-        });
+    return RequestInfo(kAddJob, std::move(Put(arguments, data, size)), data, needed,
+                       [&](MessageReader&) {
+                           const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(data);
+                           BindAddedJobFile(handle, info->JobId, info->Path);
+                       });
 }
 EXPORT_GUARD(FALSE)
 
 BOOL ScheduleJob(HANDLE handle, DWORD jobId) try {
     const BOOL scheduled = Request(kScheduleJob, Message(handle, jobId));
-    ForgetAddedJobFile(handle, jobId);
+    UnbindAddedJobFile(handle, jobId);
     return scheduled;
 }
 EXPORT_GUARD(FALSE)

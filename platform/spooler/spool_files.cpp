@@ -111,10 +111,10 @@ DWORD CreateSpoolFile(DWORD jobId, Descriptor& file) {
     return IsOwnFile(file) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
-DWORD OpenSpoolFile(DWORD jobId, Descriptor& file) {
+DWORD OpenSpoolFile(DWORD jobId, Descriptor& file, bool forWriting) {
     const auto path = SpoolFileHostPath(jobId);
-    file =
-        Descriptor(path ? open(path->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
+    const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    file = Descriptor(path ? open(path->c_str(), flags) : -1);
     if (!file)
         return errno == ENOENT || !path ? ERROR_SPOOL_FILE_NOT_FOUND : ERROR_INVALID_DATA;
     return IsOwnFile(file) ? ERROR_SUCCESS : ERROR_INVALID_DATA;

@@ -32,9 +32,9 @@ DWORD EnsureSpoolDirectory();
 // Creates the job's spool file for reading and writing, exclusively (mode 0600); an entry of
 // that name left by a crash or planted there is removed first. An error code when it cannot.
 DWORD CreateSpoolFile(DWORD jobId, Descriptor& file);
-// Opens the job's spool file for reading: ERROR_SPOOL_FILE_NOT_FOUND when it is missing,
-// ERROR_INVALID_DATA when it is a link or not a file of this user.
-DWORD OpenSpoolFile(DWORD jobId, Descriptor& file);
+// Opens the job's spool file for reading (and writing): ERROR_SPOOL_FILE_NOT_FOUND when it is
+// missing, ERROR_INVALID_DATA when it is a link or not a file of this user.
+DWORD OpenSpoolFile(DWORD jobId, Descriptor& file, bool forWriting = false);
 // What tells an open spool file from any other file of its name: its inode and the time of its
 // last change (an inode number is soon given to a new file again).
 ULONGLONG SpoolFileStamp(const struct stat& status);

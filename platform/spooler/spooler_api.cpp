@@ -312,7 +312,7 @@ BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSW defau
 EXPORT_GUARD(FALSE)
 
 BOOL ClosePrinter(HANDLE handle) try {
-    ForgetAddedJobFiles(handle);
+    UnbindAddedJobFiles(handle);
     return Request(kClosePrinter, Message(handle));
 }
 EXPORT_GUARD(FALSE)

@@ -34,6 +34,7 @@ enum SpoolerRequest : uint32_t {
     kEndDocPrinter,
     kAbortPrinter,
     kAddJob,
+    kOpenAddedJobFile,
     kScheduleJob,
     kGetJob,
     kSetJob,

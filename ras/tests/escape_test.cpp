@@ -16,6 +16,7 @@
 #include "devmode_bytes.h"
 #include "installed_cvau.h"
 #include "other_user.h"
+#include "spooler_service.h"
 #include "printer_values.h"
 #include "spooled_jobs.h"
 #include "test_printer.h"
@@ -587,14 +588,17 @@ TEST_F(EscapeTest, SettingsLocksAreWrittenAndRead) {
 TEST_F(EscapeTest, APrinterLockThatCannotBeWrittenIsRefused) {
     if (getuid() != 0)
         GTEST_SKIP() << "acting as another user needs root";
-    testing_support::OpenRootToEveryUser();
-    EXPECT_EQ(testing_support::RunAsOtherUser([&] {
-                  const HDC hdc = NewDc();
-                  const Answer answer = Escape(hdc, kSetSetting, Words({28, 1}));
-                  DeleteDC(hdc);
-                  return answer.result == kRefused && answer.error == ERROR_ACCESS_DENIED ? 0 : 1;
-              }),
-              0);
+    {
+        testing_support::SpoolerService service;
+        EXPECT_EQ(testing_support::RunAsOtherUser([&] {
+                      const HDC hdc = NewDc();
+                      const Answer answer = Escape(hdc, kSetSetting, Words({28, 1}));
+                      DeleteDC(hdc);
+                      return answer.result == kRefused && answer.error == ERROR_ACCESS_DENIED ? 0
+                                                                                              : 1;
+                  }),
+                  0);
+    }
     const HANDLE printer = testing_support::OpenTestPrinter(kCardPrinter);
     EXPECT_EQ(ReadDword(printer, u"GUIDISABLE"), std::nullopt);
     ClosePrinter(printer);
