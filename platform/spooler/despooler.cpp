@@ -92,10 +92,15 @@ void SweepOrphanSpoolFiles() {
 // Taking the queue, the despooler finishes what one before it (in a process that ended or died)
 // left: jobs marked printed or deleted go, and jobs left printing were cut short while sending:
 // they are sent again from their start, and show it.
-void TakeOverQueue(const PrinterRecord& printer) {
+// A job printed or deleted whose removal was cut short: the despooler taking the queue removes it.
+bool IsLeftToRemove(const PrinterRecord& printer, const JobRecord& job) {
     const bool keeps = (printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
+    return (job.status & JOB_STATUS_DELETING) || ((job.status & JOB_STATUS_PRINTED) && !keeps);
+}
+
+void TakeOverQueue(const PrinterRecord& printer) {
     for (const JobRecord& job : LoadJobs(printer.name)) {
-        if ((job.status & JOB_STATUS_DELETING) || ((job.status & JOB_STATUS_PRINTED) && !keeps)) {
+        if (IsLeftToRemove(printer, job)) {
             RemoveJob(printer.name, job.id);
         } else if (job.status & JOB_STATUS_PRINTING) {
             ChangeJob(printer.name, job.id, [](JobRecord& record) -> DWORD {
@@ -126,6 +131,16 @@ void SendQueue(const std::u16string& printerName, const std::atomic<bool>& stopp
 bool HasJobLeftToSend(const std::u16string& printerName) {
     for (const JobRecord& job : ReviewedJobs(printerName)) {
         if (IsLeftToSend(job))
+            return true;
+    }
+    return false;
+}
+
+// Jobs to send, or a removal left unfinished by a despooler that died.
+bool HasWorkLeft(const std::u16string& printerName) {
+    const auto printer = LoadPrinter(printerName);
+    for (const JobRecord& job : ReviewedJobs(printerName)) {
+        if (IsLeftToSend(job) || (printer && IsLeftToRemove(*printer, job)))
             return true;
     }
     return false;
@@ -178,7 +193,7 @@ bool IsDespooling(const std::u16string& printerName) {
 }
 
 bool LookAtQueue(const std::u16string& printerName) {
-    if (!HasJobLeftToSend(printerName))
+    if (!HasWorkLeft(printerName))
         return true;
     StartDespooling(printerName);
     return false;

@@ -13,7 +13,7 @@ namespace platform::spooler {
 // Makes a despooler thread send the printer's queue (again).
 void StartDespooling(const std::u16string& printerName);
 // Looks at the queue as an engine does: removes what dead processes left half spooled, and
-// starts despooling when jobs are left to send. True when none are.
+// starts despooling when jobs are left to send or to remove. True when none are.
 bool LookAtQueue(const std::u16string& printerName);
 // True while a despooler thread runs for the printer.
 bool IsDespooling(const std::u16string& printerName);
