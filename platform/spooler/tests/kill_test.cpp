@@ -162,15 +162,20 @@ TEST(KilledSender, EveryJobReachesThePortOnceOrVisiblyRestarted) {
     const unsigned seed = std::random_device()();
     std::mt19937 random(seed);
     // Sending a job takes a few registry transactions, each flushed to disk: tens of
-    // milliseconds. The kills fall anywhere in the first jobs of each run.
-    std::uniform_int_distribution<int> delayUs(0, 200000);
+    // milliseconds. The kills fall anywhere in the first jobs of each run; the runs grow longer
+    // as the kills add up, so that the queue is done however loaded the machine is.
     int kills = 0;
     for (int runs = 0;; ++runs) {
         ASSERT_LT(runs, 5000) << "the queue is never done (seed " << seed << ")";
         const pid_t sender = StartChild([&] { return SendQueue(journalPath); });
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        if (waitpid(sender, nullptr, WNOHANG) == sender)
+        const int longestUs = 200000 * (1 + kills / 50);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution(0, longestUs)(random)));
+        int status = 0;
+        if (waitpid(sender, &status, WNOHANG) == sender) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
             break;
+        }
         kill(sender, SIGKILL);
         waitpid(sender, nullptr, 0);
         ++kills;
