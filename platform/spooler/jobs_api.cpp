@@ -193,19 +193,30 @@ BOOL ServeAddJob(Session& session, MessageReader& in, MessageWriter& out) {
     return TRUE;
 }
 
+// The handle's printer when the handle added the job and has not scheduled it (else none, with
+// the last error set); `schedule` takes the job off the handle's list.
+std::shared_ptr<OpenPrinter> PrinterOfAddedJob(Session& session, HANDLE handle, DWORD jobId,
+                                               bool schedule) {
+    auto open = FindPrinterWith(session, handle, PRINTER_ACCESS_USE);
+    if (!open)
+        return nullptr;
+    std::lock_guard lock(open->mutex);
+    const bool added =
+        schedule ? open->addedJobs.erase(jobId) != 0 : open->addedJobs.contains(jobId);
+    if (!added) {
+        Fail(ERROR_SPL_NO_ADDJOB);
+        return nullptr;
+    }
+    return open;
+}
+
 // The spool file of a job the handle added and has not scheduled, for reading and writing: the
 // caller writes it, though it may not see the spool folder.
 BOOL ServeOpenAddedJobFile(Session& session, MessageReader& in, MessageWriter& out) {
     const HANDLE handle = in.Handle();
     const DWORD jobId = in.Number();
-    const auto open = FindPrinterWith(session, handle, PRINTER_ACCESS_USE);
-    if (!open)
+    if (!PrinterOfAddedJob(session, handle, jobId, false))
         return FALSE;
-    {
-        std::lock_guard lock(open->mutex);
-        if (!open->addedJobs.contains(jobId))
-            return Fail(ERROR_SPL_NO_ADDJOB);
-    }
     Descriptor file;
     if (const DWORD status = OpenSpoolFile(jobId, file, true); status != ERROR_SUCCESS)
         return Fail(status);
@@ -216,14 +227,9 @@ BOOL ServeOpenAddedJobFile(Session& session, MessageReader& in, MessageWriter& o
 BOOL ServeScheduleJob(Session& session, MessageReader& in, MessageWriter&) {
     const HANDLE handle = in.Handle();
     const DWORD jobId = in.Number();
-    const auto open = FindPrinterWith(session, handle, PRINTER_ACCESS_USE);
+    const auto open = PrinterOfAddedJob(session, handle, jobId, true);
     if (!open)
         return FALSE;
-    {
-        std::lock_guard lock(open->mutex);
-        if (open->addedJobs.erase(jobId) == 0)
-            return Fail(ERROR_SPL_NO_ADDJOB);
-    }
     return Result(CompleteJob(open->printerName, jobId));
 }
 
