@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev zlib1g-dev
-    libcairo2-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
+    libcairo2-dev libpixman-1-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
     libsystemd-dev dbus-daemon
     llvm cpp
 )

@@ -1,0 +1,72 @@
+#include "benchmark_ratio.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace testing_support {
+namespace {
+
+struct Comparison {
+    std::string label;
+    std::string measured;
+    std::string baseline;
+};
+
+std::vector<Comparison>& Comparisons() {
+    static std::vector<Comparison> comparisons;
+    return comparisons;
+}
+
+// The console's report, keeping each run's real time by name.
+class TimeKeeper : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median of repeated runs, else the single run's time; 0 when it did not run.
+    double TimeOf(const std::string& name) const {
+        for (const std::string& key : {name + "_median", name}) {
+            if (const auto found = times_.find(key); found != times_.end())
+                return found->second;
+        }
+        return 0;
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+benchmark::internal::Benchmark* Measure(const std::string& name,
+                                        std::function<void(benchmark::State&)> run) {
+    return benchmark::RegisterBenchmark(name.c_str(), std::move(run))
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void Compare(const std::string& label, const std::string& measured, const std::string& baseline) {
+    Comparisons().push_back({label, measured, baseline});
+}
+
+int RunMeasurements(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimeKeeper keeper;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    benchmark::Shutdown();
+    std::printf("\n%-44s %12s\n", "operation against its baseline", "time ratio");
+    for (const Comparison& comparison : Comparisons()) {
+        const double measured = keeper.TimeOf(comparison.measured);
+        const double baseline = keeper.TimeOf(comparison.baseline);
+        if (measured > 0 && baseline > 0)
+            std::printf("%-44s %12.2f\n", comparison.label.c_str(), measured / baseline);
+    }
+    return 0;
+}
+
+}  // namespace testing_support
