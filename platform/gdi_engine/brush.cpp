@@ -145,12 +145,16 @@ void Brush::ReadRow(POINTL origin, LONG x, LONG y, LONG count, ULONG* values,
 }
 
 bool IsUsableBrush(const BRUSHOBJ& brush) {
-    return brush.iSolidColor != kNotSolid || AsEngineBrush(&brush);
+    return IsSolidBrush(brush) || AsEngineBrush(&brush);
+}
+
+bool IsSolidBrush(const BRUSHOBJ& brush) {
+    return brush.iSolidColor != kNotSolid;
 }
 
 void ReadBrushRow(const BRUSHOBJ& brush, POINTL origin, LONG x, LONG y, LONG count, ULONG* values,
                   BYTE* foreground) {
-    if (brush.iSolidColor != kNotSolid) {
+    if (IsSolidBrush(brush)) {
         std::fill_n(values, count, brush.iSolidColor);
         if (foreground)
             std::fill_n(foreground, count, 1);

@@ -49,6 +49,8 @@ private:
 
 // False for a pattern brush that the engine did not make.
 bool IsUsableBrush(const BRUSHOBJ& brush);
+// True for a brush of one pixel value (iSolidColor).
+bool IsSolidBrush(const BRUSHOBJ& brush);
 
 // The brush's values for `count` target pixels of scan line y from x on, with the pattern's
 // first pixel at `origin`; `foreground` (optional) receives 1 where the brush's foreground

@@ -30,6 +30,8 @@ public:
               mask.bounds.bottom - mask.bounds.top, mask.stride)),
           context_(cairo_create(surface_.get())) {
         cairo_set_antialias(context_.get(), CAIRO_ANTIALIAS_NONE);
+        // Shapes only ever set pixels to full coverage, which SOURCE writes without blending.
+        cairo_set_operator(context_.get(), CAIRO_OPERATOR_SOURCE);
     }
     ~MaskCanvas() { cairo_surface_flush(surface_.get()); }
 

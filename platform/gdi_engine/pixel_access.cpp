@@ -1,5 +1,7 @@
 #include "gdi_engine/pixel_access.h"
 
+#include <cstring>
+
 namespace platform::gdi {
 namespace {
 
@@ -23,6 +25,18 @@ void WriteSubBytePixel(BYTE* line, LONG x, ULONG bits, ULONG value) {
     const ULONG mask = ((1u << bits) - 1) << shift;
     BYTE& target = line[x / perByte];
     target = static_cast<BYTE>((target & ~mask) | ((value << shift) & mask));
+}
+
+// Fills `count` pixels of kBytes bytes each, four pixels (whole 32-bit words) at a time.
+template <size_t kBytes>
+void FillBytePixels(BYTE* pixels, size_t count, ULONG value) {
+    BYTE block[4 * kBytes];
+    for (size_t b = 0; b < sizeof(block); ++b)
+        block[b] = static_cast<BYTE>(value >> (8 * (b % kBytes)));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        std::memcpy(pixels + i * kBytes, block, sizeof(block));
+    std::memcpy(pixels + i * kBytes, block, (count - i) * kBytes);
 }
 
 }  // namespace
@@ -98,6 +112,37 @@ ULONG ReadPixel(const SURFOBJ& surface, LONG x, LONG y) {
     ULONG value = 0;
     ReadPixels(surface, x, y, 1, &value);
     return value;
+}
+
+bool HasBytePixels(ULONG format) {
+    return BitsPerPixel(format) >= 8;
+}
+
+void FillPixels(SURFOBJ& surface, LONG x, LONG y, LONG count, ULONG value) {
+    const ULONG bytes = BitsPerPixel(surface.iBitmapFormat) / 8;
+    BYTE* pixels = ScanLine(surface, y) + static_cast<size_t>(x) * bytes;
+    switch (bytes) {
+        case 1:
+            std::memset(pixels, static_cast<int>(value), static_cast<size_t>(count));
+            break;
+        case 2:
+            FillBytePixels<2>(pixels, static_cast<size_t>(count), value);
+            break;
+        case 3:
+            FillBytePixels<3>(pixels, static_cast<size_t>(count), value);
+            break;
+        default:
+            FillBytePixels<4>(pixels, static_cast<size_t>(count), value);
+            break;
+    }
+}
+
+void CopyPixels(SURFOBJ& target, LONG x, LONG y, const SURFOBJ& source, LONG sourceX, LONG sourceY,
+                LONG count) {
+    const ULONG bytes = BitsPerPixel(target.iBitmapFormat) / 8;
+    std::memmove(ScanLine(target, y) + static_cast<size_t>(x) * bytes,
+                 ScanLine(source, sourceY) + static_cast<size_t>(sourceX) * bytes,
+                 static_cast<size_t>(count) * bytes);
 }
 
 }  // namespace platform::gdi

@@ -21,4 +21,13 @@ void ReadPixels(const SURFOBJ& surface, LONG x, LONG y, LONG count, ULONG* value
 void WritePixels(SURFOBJ& surface, LONG x, LONG y, LONG count, const ULONG* values);
 ULONG ReadPixel(const SURFOBJ& surface, LONG x, LONG y);
 
+// True for the formats whose pixels are whole bytes (8 to 32 bpp), which FillPixels and
+// CopyPixels take.
+bool HasBytePixels(ULONG format);
+// Gives `count` pixels of scan line y from x on the value.
+void FillPixels(SURFOBJ& surface, LONG x, LONG y, LONG count, ULONG value);
+// Copies `count` pixels from the source's line sourceY at sourceX, of the same format.
+void CopyPixels(SURFOBJ& target, LONG x, LONG y, const SURFOBJ& source, LONG sourceX, LONG sourceY,
+                LONG count);
+
 }  // namespace platform::gdi

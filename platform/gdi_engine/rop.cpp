@@ -48,4 +48,8 @@ bool UsesPattern(BYTE rop3) {
     return ((rop3 >> 4) ^ rop3) & 0x0F;
 }
 
+bool UsesDestination(BYTE rop3) {
+    return ((rop3 >> 1) ^ rop3) & 0x55;
+}
+
 }  // namespace platform::gdi

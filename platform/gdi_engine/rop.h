@@ -25,5 +25,6 @@ Rop4Parts Rop4OfMix(MIX mix);
 ULONG ApplyRop3(BYTE rop3, ULONG pattern, ULONG source, ULONG destination);
 bool UsesSource(BYTE rop3);
 bool UsesPattern(BYTE rop3);
+bool UsesDestination(BYTE rop3);
 
 }  // namespace platform::gdi

@@ -18,12 +18,12 @@ std::vector<Comparison>& Comparisons() {
     return comparisons;
 }
 
-// The console's report, keeping each run's real time by name.
+// The console's report, keeping each run's CPU time by name (the machine may be shared).
 class TimeKeeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,61 @@ TEST_P(RopOnFormat, EveryPixelFollowsTheRop4WithBrushSourceAndMask) {
 INSTANTIATE_TEST_SUITE_P(Formats, RopOnFormat,
                          testing::Values(BMF_1BPP, BMF_4BPP, BMF_8BPP, BMF_16BPP, BMF_24BPP,
                                          BMF_32BPP));
+
+// Solid brushes and plain copies under a clip of several rectangles: fills with one value,
+// copies of the source's bytes, masks that keep the destination and pixel-wise operations.
+TEST_P(RopOnFormat, SolidBrushesAndCopiesFollowTheRop4InsideTheClip) {
+    const ULONG format = GetParam();
+    const ULONG valueMask = PixelValueMask(format);
+    struct Case {
+        ROP4 rop4;
+        bool masked;
+    };
+    const Case cases[] = {{0xF0F0, false}, {0x0000, false}, {0xFFFF, false}, {0x00CC0020, false},
+                          {0x5A5A, false}, {0x6666, false}, {0xAAF0, true},  {0xAACC, true},
+                          {0xF0AA, true},  {0xCCF0, true},  {0xAA66, true}};
+    auto source = Bitmap(45, 33, format);
+    auto mask = Bitmap(50, 40, BMF_1BPP);
+    gdi_test::FillWithNoise(source->object, 5);
+    gdi_test::FillWithNoise(mask->object, 6);
+    const RECTL clipRects[] = {{0, 0, 13, 9}, {17, 2, 38, 11}, {3, 12, 41, 30}};
+    ClipRegion clip(clipRects);
+    BRUSHOBJ brush{};
+    brush.iSolidColor = 0xA5C3E1F7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rop4 0x" << std::hex << c.rop4);
+        auto target = Bitmap(44, 32, format);
+        auto before = Bitmap(44, 32, format);
+        gdi_test::FillWithNoise(target->object, 7);
+        gdi_test::FillWithNoise(before->object, 7);
+        RECTL area{1, 1, 40, 29};
+        POINTL sourceAt{3, 2}, maskAt{9, 5};
+        ASSERT_TRUE(EngBitBlt(&target->object, &source->object, c.masked ? &mask->object : nullptr,
+                              &clip, nullptr, &area, &sourceAt, &maskAt, &brush, nullptr, c.rop4));
+        const BYTE fore = c.rop4 > 0xFFFF ? BYTE(c.rop4 >> 16) : BYTE(c.rop4);
+        const BYTE back = c.rop4 > 0xFFFF ? fore : BYTE(c.rop4 >> 8);
+        for (LONG y = 0; y < 32; ++y) {
+            for (LONG x = 0; x < 44; ++x) {
+                const bool clipped =
+                    std::none_of(std::begin(clipRects), std::end(clipRects), [&](const RECTL& r) {
+                        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    });
+                const ULONG d = Pixel(before->object, x, y);
+                ULONG expected = d;
+                if (!clipped && x >= area.left && x < area.right && y >= area.top &&
+                    y < area.bottom) {
+                    const LONG dx = x - area.left, dy = y - area.top;
+                    const ULONG s = Pixel(source->object, sourceAt.x + dx, sourceAt.y + dy);
+                    const bool selected =
+                        !c.masked || Pixel(mask->object, maskAt.x + dx, maskAt.y + dy);
+                    expected =
+                        ReferenceRop3(selected ? fore : back, brush.iSolidColor, s, d, valueMask);
+                }
+                ASSERT_EQ(Pixel(target->object, x, y), expected) << x << "," << y;
+            }
+        }
+    }
+}
 
 TEST(BitBlt, IndexedSourcesTranslateToRgbPage) {
     struct Case {

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include "gdi_engine/brush.h"
 #include "gdi_engine/clip_region.h"
 #include "gdi_engine/wide_path.h"
 #include "gdi_engine/xform.h"
@@ -448,6 +449,41 @@ TEST(Paths, TransformsReportTheirKind) {
         XFORML copy{};
         EXPECT_EQ(XFORMOBJ_iGetXform(&xform, &copy), c.kind);
         EXPECT_EQ(copy.eDx, c.matrix.eDx);
+    }
+}
+
+// A pattern of one pixel paints like a solid brush of its value: the covered runs of a shape
+// with holes and odd edges, under a clip, with copying and combining mixes.
+TEST(Paths, SolidBrushesPaintLikeAOnePixelPattern) {
+    const MIX mixes[] = {kCopyPen, R2_XORPEN | R2_XORPEN << 8, R2_MASKPEN | R2_NOP << 8,
+                         R2_BLACK | R2_BLACK << 8};
+    const RECTL clipRects[] = {{0, 0, 70, 23}, {5, 23, 61, 80}};
+    ClipRegion clip(clipRects);
+    for (ULONG format : {BMF_1BPP, BMF_4BPP, BMF_8BPP, BMF_16BPP, BMF_24BPP, BMF_32BPP}) {
+        const ULONG value = 0x5A3C96E1 & PixelValueMask(format);
+        auto onePixel = Bitmap(1, 1, format);
+        gdi_test::Fill(onePixel->object, value);
+        const auto pattern = Brush::Pattern(onePixel->object, nullptr);
+        BRUSHOBJ solid = SolidBrush(value);
+        for (MIX mix : mixes) {
+            SCOPED_TRACE(testing::Message() << "format " << format << " mix 0x" << std::hex << mix);
+            auto bySolid = Bitmap(77, 80, format);
+            auto byPattern = Bitmap(77, 80, format);
+            gdi_test::FillWithNoise(bySolid->object, 8);
+            gdi_test::FillWithNoise(byPattern->object, 8);
+            for (auto [target, brush] :
+                 {std::pair{&bySolid->object, &solid},
+                  std::pair{&byPattern->object, static_cast<BRUSHOBJ*>(pattern.get())}}) {
+                Path star = Star(37.3, 38.6, 36);
+                ASSERT_TRUE(
+                    EngFillPath(target, &star, &clip, brush, nullptr, mix, FP_ALTERNATEMODE));
+            }
+            for (LONG y = 0; y < 80; ++y) {
+                for (LONG x = 0; x < 77; ++x)
+                    ASSERT_EQ(Pixel(bySolid->object, x, y), Pixel(byPattern->object, x, y))
+                        << x << "," << y;
+            }
+        }
     }
 }
 

@@ -1,15 +1,17 @@
 // The engine's main drawing operations against pixman and cairo doing the same work on the same
 // number of pixels: solid fills, straight copies, halftoned stretches, text and path fills.
 #include <cairo-ft.h>
+#include <pixman.h>
+
 #include <cairo.h>
 #include <ft2build.h>
-#include <pixman.h>
 #include FT_FREETYPE_H
 
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
+
 #include <windows.h>
 
 #include "benchmark_ratio.h"
@@ -47,10 +49,9 @@ std::unique_ptr<Surface> Bitmap(LONG width, LONG height, ULONG format) {
 }
 
 pixman_image_t* PixmanImageOf(Surface& bitmap, pixman_format_code_t format) {
-    return pixman_image_create_bits(format, bitmap.object.sizlBitmap.cx,
-                                    bitmap.object.sizlBitmap.cy,
-                                    static_cast<uint32_t*>(bitmap.object.pvScan0),
-                                    bitmap.object.lDelta);
+    return pixman_image_create_bits(
+        format, bitmap.object.sizlBitmap.cx, bitmap.object.sizlBitmap.cy,
+        static_cast<uint32_t*>(bitmap.object.pvScan0), bitmap.object.lDelta);
 }
 
 struct PixmanDeleter {
@@ -124,8 +125,8 @@ constexpr StretchCase kShrink{{1920, 2400}, {480, 600}};
 void EngineHalftone(benchmark::State& state, StretchCase shape) {
     auto source = Bitmap(shape.source.cx, shape.source.cy, BMF_24BPP);
     auto target = Bitmap(kWidth, kHeight, BMF_24BPP);
-    auto xlate = platform::gdi::MakeXlate(platform::gdi::Palette::Bgr(),
-                                          platform::gdi::Palette::Rgb());
+    auto xlate =
+        platform::gdi::MakeXlate(platform::gdi::Palette::Bgr(), platform::gdi::Palette::Rgb());
     RECTL to{0, 0, shape.target.cx, shape.target.cy};
     RECTL from{0, 0, shape.source.cx, shape.source.cy};
     for (auto _ : state) {
@@ -143,9 +144,9 @@ void PixmanStretch(benchmark::State& state, StretchCase shape) {
     PixmanImage from(PixmanImageOf(*source, PIXMAN_b8g8r8));
     PixmanImage to(PixmanImageOf(*target, PIXMAN_r8g8b8));
     pixman_transform_t scale;
-    pixman_transform_init_scale(
-        &scale, pixman_double_to_fixed(double(shape.source.cx) / shape.target.cx),
-        pixman_double_to_fixed(double(shape.source.cy) / shape.target.cy));
+    pixman_transform_init_scale(&scale,
+                                pixman_double_to_fixed(double(shape.source.cx) / shape.target.cx),
+                                pixman_double_to_fixed(double(shape.source.cy) / shape.target.cy));
     pixman_image_set_transform(from.get(), &scale);
     if (shape.source.cx < shape.target.cx) {
         pixman_image_set_filter(from.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
