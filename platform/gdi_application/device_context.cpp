@@ -93,7 +93,7 @@ Font* DeviceContext::RealizedFont() {
                           static_cast<LONG>(Caps().ulLogPixelsY)};
     if (!realizedFont_ || selected != realizedFrom_ || resolution.cx != realizedAt_.cx ||
         resolution.cy != realizedAt_.cy) {
-        realizedFont_ = Font::Realize(*selected, resolution);
+        realizedFont_ = Font::Shared(*selected, resolution);
         realizedFrom_ = selected;
         realizedAt_ = resolution;
     }

@@ -114,7 +114,7 @@ private:
     GDIINFO memoryCaps_{};
     std::shared_ptr<const LOGFONTW> realizedFrom_;
     SIZE realizedAt_{};
-    std::unique_ptr<Font> realizedFont_;
+    std::shared_ptr<Font> realizedFont_;
     BrushKey realizedBrushKey_;
     std::unique_ptr<Brush> realizedBrush_;
 };

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 #include <platform_extensions.h>
 #include <windows.h>
@@ -165,7 +167,59 @@ FT_Matrix RotationOf(LONG escapement) {
     return {fixed(turn.cosine), fixed(-turn.sine), fixed(turn.sine), fixed(turn.cosine)};
 }
 
+// The request with nothing after the face name's terminator, so that equal requests compare
+// equal byte for byte.
+LOGFONTW Canonical(const LOGFONTW& request) {
+    LOGFONTW canonical = request;
+    const size_t capacity = std::size(canonical.lfFaceName);
+    const auto* name = std::begin(canonical.lfFaceName);
+    const size_t length = std::find(name, name + capacity, u'\0') - name;
+    std::fill(canonical.lfFaceName + length, canonical.lfFaceName + capacity, u'\0');
+    return canonical;
+}
+
+// The fonts realised last, the most recent first.
+struct SharedFonts {
+    static constexpr size_t kKept = 16;
+    struct Entry {
+        LOGFONTW request;
+        SIZE resolution;
+        std::shared_ptr<Font> font;
+    };
+    std::mutex mutex;
+    std::deque<Entry> entries;
+};
+
+SharedFonts& SharedFontList() {
+    static SharedFonts fonts;
+    return fonts;
+}
+
 }  // namespace
+
+std::shared_ptr<Font> Font::Shared(const LOGFONTW& request, SIZE resolution) {
+    const LOGFONTW canonical = Canonical(request);
+    SharedFonts& shared = SharedFontList();
+    std::lock_guard lock(shared.mutex);
+    auto& entries = shared.entries;
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+        return std::memcmp(&entry.request, &canonical, sizeof(canonical)) == 0 &&
+               entry.resolution.cx == resolution.cx && entry.resolution.cy == resolution.cy;
+    });
+    if (found != entries.end()) {
+        auto entry = std::move(*found);
+        entries.erase(found);
+        entries.push_front(std::move(entry));
+        return entries.front().font;
+    }
+    std::shared_ptr<Font> font = Realize(canonical, resolution);
+    if (!font)
+        return nullptr;
+    entries.push_front({canonical, resolution, font});
+    if (entries.size() > SharedFonts::kKept)
+        entries.pop_back();
+    return font;
+}
 
 std::unique_ptr<Font> Font::Realize(const LOGFONTW& request, SIZE resolution) {
     const std::string file = FontFileFor(request);

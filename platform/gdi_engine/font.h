@@ -2,6 +2,9 @@
 // monochrome bitmaps (FO_HGLYPHS: an HGLYPH is the face's glyph index).
 //
 // For the application side:
+//   Font::Shared(logFont, resolution)    the realisation every caller asking for the same font
+//                                        at the same resolution shares, so that its glyphs
+//                                        are rendered once
 //   Font::Realize(logFont, resolution)   lfHeight in device pixels (negative: the em height,
 //                                        positive: the cell height, 0: 12 points at the
 //                                        resolution's y), lfWidth the average character
@@ -49,6 +52,8 @@ public:
     // Null with ERROR_FILE_NOT_FOUND (and a debug line naming the file) when the font file
     // cannot be opened, with ERROR_INVALID_PARAMETER when the em is larger than 4096 pixels.
     static std::unique_ptr<Font> Realize(const LOGFONTW& request, SIZE resolution);
+    // The last fonts asked for stay realised while no caller holds them.
+    static std::shared_ptr<Font> Shared(const LOGFONTW& request, SIZE resolution);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -1,5 +1,6 @@
 // EngTextOut: the opaque rectangle, then the glyphs and the extra rectangles (underlines,
 // strike-outs) as one coverage mask, so that no pixel is drawn twice.
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -70,15 +71,17 @@ RECTL Union(const std::optional<RECTL>& a, const RECTL& b) {
             std::max(a->bottom, b.bottom)};
 }
 
+// Only the part of the glyph inside the mask is looked at.
 void CoverGlyph(CoverageMask& mask, const PlacedGlyph& glyph) {
-    const SIZEL size = glyph.bits->sizlBitmap;
-    const LONG rowBytes = (size.cx + 7) / 8;
-    for (LONG y = 0; y < size.cy; ++y) {
-        const BYTE* row = glyph.bits->aj + static_cast<size_t>(y) * rowBytes;
-        for (LONG x = 0; x < size.cx; ++x) {
-            if (row[x / 8] & (0x80 >> (x % 8)))
-                mask.Cover(ClampToLong(int64_t{glyph.at.x} + x),
-                           ClampToLong(int64_t{glyph.at.y} + y));
+    const RECTL part = Intersect(BoxOf(glyph), mask.bounds);
+    const LONG rowBytes = (glyph.bits->sizlBitmap.cx + 7) / 8;
+    for (LONG y = part.top; y < part.bottom; ++y) {
+        const BYTE* bits = glyph.bits->aj + (int64_t{y} - glyph.at.y) * rowBytes;
+        BYTE* covered = mask.Row(y) + (part.left - mask.bounds.left);
+        for (int64_t bit = int64_t{part.left} - glyph.at.x; bit < int64_t{part.right} - glyph.at.x;
+             ++bit, ++covered) {
+            if (bits[bit / 8] & (0x80 >> (bit % 8)))
+                *covered = 255;
         }
     }
 }
@@ -86,8 +89,8 @@ void CoverGlyph(CoverageMask& mask, const PlacedGlyph& glyph) {
 void CoverRect(CoverageMask& mask, const RECTL& rect) {
     const RECTL part = Intersect(rect, mask.bounds);
     for (LONG y = part.top; y < part.bottom; ++y) {
-        for (LONG x = part.left; x < part.right; ++x)
-            mask.Cover(x, y);
+        BYTE* covered = mask.Row(y) + (part.left - mask.bounds.left);
+        std::fill_n(covered, part.right - part.left, BYTE{255});
     }
 }
 

@@ -196,7 +196,7 @@ void EngineText(benchmark::State& state) {
 void EngineTextNewFont(benchmark::State& state) {
     auto target = Bitmap(kWidth, kHeight, BMF_24BPP);
     for (auto _ : state) {
-        auto font = platform::gdi::Font::Realize(TextFont(), {300, 300});
+        auto font = platform::gdi::Font::Shared(TextFont(), {300, 300});
         DrawText(*target, *font);
     }
     CountPixels(state, kGlyphs);

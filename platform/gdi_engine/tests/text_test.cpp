@@ -90,6 +90,30 @@ TEST(Fonts, FaceNamesMapToTheClosestDejaVuFile) {
     }
 }
 
+// Callers asking for the same font at the same resolution share one realisation (and its
+// rendered glyphs); whatever follows the face name's terminator does not count.
+TEST(Fonts, EqualRequestsShareOneRealisation) {
+    LOGFONTW request = LogFont(u"Arial", -40);
+    const auto first = Font::Shared(request, kResolution);
+    ASSERT_TRUE(first);
+    request.lfFaceName[20] = u'x';
+    EXPECT_EQ(Font::Shared(request, kResolution), first);
+    EXPECT_NE(Font::Shared(request, {600, 600}), first);
+    EXPECT_NE(Font::Shared(LogFont(u"Arial", -41), kResolution), first);
+    EXPECT_NE(Font::Shared(LogFont(u"Arial", -40, FW_BOLD), kResolution), first);
+    const HGLYPH glyph = first->GlyphOf(U'A');
+    EXPECT_EQ(Font::Shared(request, kResolution)->Glyph(glyph), first->Glyph(glyph));
+}
+
+// Fonts no caller holds any more stay realised only while few others were asked for since.
+TEST(Fonts, SharedFontsNotHeldAreKeptForALimitedNumberOfRequests) {
+    const ULONG firstRealisation = Font::Shared(LogFont(u"Arial", -30), kResolution)->iUniq;
+    EXPECT_EQ(Font::Shared(LogFont(u"Arial", -30), kResolution)->iUniq, firstRealisation);
+    for (LONG height = 1; height <= 100; ++height)
+        Font::Shared(LogFont(u"Arial", -height - 30), kResolution);
+    EXPECT_NE(Font::Shared(LogFont(u"Arial", -30), kResolution)->iUniq, firstRealisation);
+}
+
 TEST(Fonts, HeightsFollowTheLogicalFont) {
     const auto byEm = Font::Realize(LogFont(u"Arial", -40), kResolution);
     ASSERT_TRUE(byEm);
