@@ -67,25 +67,34 @@ public:
         return row_;
     }
 
+    // Neighbours with the same footprint (when enlarging) take the same result.
     const std::vector<ULONG>& HalftoneRow(const Footprint& ys, const ColorSides& sides,
                                           const ColorAdjustment& adjustment) {
         sums_.assign(xs_.size() * 3, 0);
         for (int64_t y = ys.first; y < ys.last; ++y) {
-            ReadLine(y);
+            ReadColorLine(y, sides.source);
             for (size_t x = 0; x < xs_.size(); ++x) {
+                if (x > 0 && xs_[x] == xs_[x - 1])
+                    continue;
                 for (int64_t i = xs_[x].first; i < xs_[x].last; ++i) {
-                    const COLORREF color = sides.source.ColorOf(At(i));
+                    const COLORREF color = colors_[static_cast<size_t>(i - from_)];
                     for (int c = 0; c < 3; ++c)
                         sums_[3 * x + c] += (color >> (8 * c)) & 0xFF;
                 }
             }
         }
         for (size_t x = 0; x < xs_.size(); ++x) {
+            if (x > 0 && xs_[x] == xs_[x - 1]) {
+                row_[x] = row_[x - 1];
+                continue;
+            }
             const uint64_t count = static_cast<uint64_t>(ys.last - ys.first) *
                                    static_cast<uint64_t>(xs_[x].last - xs_[x].first);
             COLORREF average = 0;
             for (int c = 0; c < 3; ++c) {
-                average |= static_cast<COLORREF>((sums_[3 * x + c] + count / 2) / count) << (8 * c);
+                const uint64_t sum = sums_[3 * x + c];
+                average |= static_cast<COLORREF>(count == 1 ? sum : (sum + count / 2) / count)
+                           << (8 * c);
             }
             row_[x] = sides.destination.ValueOf(adjustment.Apply(average));
         }
@@ -101,6 +110,16 @@ private:
                    static_cast<LONG>(line_.size()), line_.data());
         lineY_ = y;
     }
+    // The line's colours, each source value looked up once.
+    void ReadColorLine(int64_t y, const Palette& palette) {
+        if (y == colorsY_)
+            return;
+        ReadLine(y);
+        colors_.resize(line_.size());
+        for (size_t i = 0; i < line_.size(); ++i)
+            colors_[i] = palette.ColorOf(line_[i]);
+        colorsY_ = y;
+    }
     ULONG At(int64_t x) const { return line_[static_cast<size_t>(x - from_)]; }
     ULONG Translate(ULONG value) const { return XLATEOBJ_iXlate(xlate_, value); }
 
@@ -110,6 +129,8 @@ private:
     int64_t from_;
     std::vector<ULONG> line_;
     int64_t lineY_ = -1;
+    std::vector<COLORREF> colors_;
+    int64_t colorsY_ = -1;
     std::vector<ULONG> row_;
     std::vector<uint64_t> sums_;  // a footprint may hold 2^32 pixels
 };
@@ -143,15 +164,18 @@ void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJ
     const auto sides = HalftoneSides(xlate, source.iBitmapFormat, out.iBitmapFormat);
     const ColorAdjustment colorAdjustment(adjustment);
     Resampler resampler(source, xlate, xs);
+    const auto resampledRow = [&](const Footprint& rows) -> const std::vector<ULONG>& {
+        if (mode == HALFTONE && sides)
+            return resampler.HalftoneRow(rows, *sides, colorAdjustment);
+        if (mode == BLACKONWHITE || mode == WHITEONBLACK)
+            return resampler.CombinedRow(rows, mode == WHITEONBLACK);
+        return resampler.MiddleRow(rows);
+    };
+    // Rows with the same footprint as the row above (when enlarging) repeat it.
+    const std::vector<ULONG>* row = nullptr;
     for (size_t y = 0; y < ys.size(); ++y) {
-        const std::vector<ULONG>* row = nullptr;
-        if (mode == HALFTONE && sides) {
-            row = &resampler.HalftoneRow(ys[y], *sides, colorAdjustment);
-        } else if (mode == BLACKONWHITE || mode == WHITEONBLACK) {
-            row = &resampler.CombinedRow(ys[y], mode == WHITEONBLACK);
-        } else {
-            row = &resampler.MiddleRow(ys[y]);
-        }
+        if (y == 0 || !(ys[y] == ys[y - 1]))
+            row = &resampledRow(ys[y]);
         WritePixels(out, 0, static_cast<LONG>(y), static_cast<LONG>(row->size()), row->data());
     }
 }

@@ -17,6 +17,8 @@ namespace platform::gdi {
 struct Footprint {
     int64_t first;
     int64_t last;
+
+    bool operator==(const Footprint&) const = default;
 };
 
 // One axis of a stretch: the edges as the caller gave them, so that a reversed pair on one
