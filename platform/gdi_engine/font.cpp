@@ -191,6 +191,7 @@ struct SharedFonts {
 };
 
 SharedFonts& SharedFontList() {
+    Library();  // made first, so that it outlives the fonts kept here
     static SharedFonts fonts;
     return fonts;
 }
