@@ -16,7 +16,6 @@
 #include "benchmark_ratio.h"
 #include "card_page.h"
 #include "card_printer.h"
-#include "portrait_picture.h"
 #include "sample_card_drawing.h"
 #include "temp_root.h"
 
@@ -38,8 +37,9 @@ void DriverCard(benchmark::State& state) {
     CardPage card(CardDevmode(kBaltremDriver, kCardPrinter));
     if (card.Pdev() == nullptr || card.Pdev()->ObjectMap == nullptr)
         state.SkipWithError("the page has no object map");
+    const CardPictures pictures;
     for (auto _ : state) {
-        if (!DrawSampleCard(card.Dc()))
+        if (!DrawSampleCard(card.Dc(), pictures))
             state.SkipWithError("a drawing call failed");
     }
     CountPixels(state, PageSize());
@@ -194,8 +194,9 @@ void CairoCardAndMap(benchmark::State& state) {
     FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0, &boldFace);
     cairo_font_face_t* regular = cairo_ft_font_face_create_for_ft_face(regularFace, 0);
     cairo_font_face_t* bold = cairo_ft_font_face_create_for_ft_face(boldFace, 0);
-    cairo_surface_t* colourPhoto = CairoPicture(ColourPortrait(120, 150));
-    cairo_surface_t* greyPhoto = CairoPicture(GreyPortrait(60, 75));
+    const CardPictures pictures;
+    cairo_surface_t* colourPhoto = CairoPicture(pictures.photo);
+    cairo_surface_t* greyPhoto = CairoPicture(pictures.ghost);
     cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_RGB24, page.cx, page.cy);
     cairo_surface_t* map = cairo_image_surface_create(CAIRO_FORMAT_A8, page.cx, page.cy);
     {

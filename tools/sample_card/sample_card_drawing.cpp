@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "portrait_picture.h"
 
 namespace {
 
@@ -118,7 +117,7 @@ BOOL DrawBarCode(const CardCanvas& card) {
 
 }  // namespace
 
-BOOL DrawSampleCard(HDC hdc) {
+BOOL DrawSampleCard(HDC hdc, const CardPictures& pictures) {
     const CardCanvas card(hdc);
     SetBkMode(hdc, TRANSPARENT);
     SetStretchBltMode(hdc, HALFTONE);
@@ -126,7 +125,7 @@ BOOL DrawSampleCard(HDC hdc) {
     drawn &= DrawLogo(card);
     drawn &= WriteText(card, 150, 42, 58, FW_BOLD, kGold, u"STAFF IDENTITY CARD");
     drawn &= DrawLine(card, card.Y(6), kGold, {0, 146}, {kCardWidth, 146});
-    drawn &= DrawPicture(card, ColourPortrait(120, 150), card.Rect(40, 180, 280, 480));
+    drawn &= DrawPicture(card, pictures.photo, card.Rect(40, 180, 280, 480));
     drawn &= DrawPhotoFrame(card);
     drawn &= WriteText(card, 320, 190, 60, FW_BOLD, kBlack, u"Alex Sample");
     drawn &= DrawLine(card, 1, kBlack, {320, 268}, {960, 268});
@@ -134,7 +133,7 @@ BOOL DrawSampleCard(HDC hdc) {
     drawn &= WriteText(card, 320, 335, 36, FW_NORMAL, kBlack, u"Department: Engineering");
     drawn &= WriteText(card, 320, 385, 36, FW_NORMAL, kBlack, u"Valid until: 12/2027");
     drawn &= DrawBarCode(card);
-    drawn &= DrawPicture(card, GreyPortrait(60, 75), card.Rect(840, 420, 960, 570));
+    drawn &= DrawPicture(card, pictures.ghost, card.Rect(840, 420, 960, 570));
     drawn &= FillArea(card, card.Rect(0, 606, kCardWidth, kCardHeight), kHeaderBlue);
     return drawn;
 }
