@@ -2,6 +2,7 @@
 // against cairo drawing the same card and map on images of the same size, and against one
 // memory pass writing every pixel of both.
 #include <cairo-ft.h>
+
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
 #include <windows.h>
 
 #include "benchmark_ratio.h"

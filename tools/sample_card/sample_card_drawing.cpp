@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-
 namespace {
 
 // The card is laid out on a landscape card of 1016 x 642 units, scaled to the page.
