@@ -82,13 +82,16 @@ bool IsTabbed(const DialogTemplate& dialog) {
 // The controls a template's kind adds around its page block.
 std::vector<Control> FrameControls(const DialogTemplate& dialog) {
     std::vector<Control> frame;
-    const Control help{ControlKind::kButton, 3, dialog.width - 57, dialog.height - 21, 50, 14};
+    const Control help{
+        ControlKind::kButton, 3, dialog.width - 57, dialog.height - 21, 50, 14, false, {}};
     if (dialog.kind == TemplateKind::kPage) {
-        frame.push_back({ControlKind::kLabel, 20015, 7, dialog.height - 21, dialog.width - 71, 16});
+        frame.push_back(
+            {ControlKind::kLabel, 20015, 7, dialog.height - 21, dialog.width - 71, 16, false, {}});
         frame.push_back(help);
     } else if (dialog.kind == TemplateKind::kTabbedPage) {
         for (int i = 0; i < dialog.navigationButtons; ++i)
-            frame.push_back({ControlKind::kOwnerDrawn, 22001 + i, 7, 7 + i * 24, 58, 20});
+            frame.push_back(
+                {ControlKind::kOwnerDrawn, 22001 + i, 7, 7 + i * 24, 58, 20, false, {}});
         frame.push_back(help);
     }
     return frame;
@@ -139,7 +142,7 @@ uint32_t DialogStyle(const DialogTemplate& dialog) {
 }
 
 std::string Template(const DialogTemplate& dialog, const std::vector<Control>& page,
-                     const std::map<int, std::string>& strings,
+                     const std::string& language, const std::map<int, std::string>& strings,
                      const std::map<int, std::string>& captions, bool mirrored) {
     std::string script = std::to_string(dialog.id) + " DIALOGEX 0, 0, " +
                          std::to_string(dialog.width) + ", " + std::to_string(dialog.height) +
@@ -155,6 +158,8 @@ std::string Template(const DialogTemplate& dialog, const std::vector<Control>& p
         script += ControlLine(control, strings, mirrored);
     const int offset = dialog.kind == TemplateKind::kTabbedPage ? kNavigationColumn : 0;
     for (Control control : page) {
+        if (!control.onlyLanguage.empty() && control.onlyLanguage != language)
+            continue;
         control.x += offset;
         script += ControlLine(control, strings, mirrored);
     }
@@ -163,11 +168,13 @@ std::string Template(const DialogTemplate& dialog, const std::vector<Control>& p
 
 }  // namespace
 
-std::string DialogTemplates(const DialogSource& source, const std::map<int, std::string>& strings,
+std::string DialogTemplates(const DialogSource& source, const std::string& language,
+                            const std::map<int, std::string>& strings,
                             const std::map<int, std::string>& captions, bool mirrored) {
     std::string script;
     for (const DialogTemplate& dialog : source.templates)
-        script += Template(dialog, source.pages.at(dialog.page), strings, captions, mirrored);
+        script +=
+            Template(dialog, source.pages.at(dialog.page), language, strings, captions, mirrored);
     return script;
 }
 

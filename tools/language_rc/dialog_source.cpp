@@ -85,11 +85,16 @@ Control ParseControl(SourceLine& line) {
     control.y = line.Number();
     control.width = line.Number();
     control.height = line.Number();
-    const std::string flag = line.Word();
-    if (flag == "hidden")
-        control.hidden = true;
-    else if (!flag.empty())
-        line.Fail("unexpected \"" + flag + "\"");
+    for (std::string flag = line.Word(); !flag.empty(); flag = line.Word()) {
+        if (flag == "hidden")
+            control.hidden = true;
+        else if (flag == "only" && control.onlyLanguage.empty())
+            control.onlyLanguage = line.Word();
+        else
+            line.Fail("unexpected \"" + flag + "\"");
+        if (flag == "only" && control.onlyLanguage.empty())
+            line.Fail("\"only\" names no language");
+    }
     return control;
 }
 

@@ -32,6 +32,7 @@ struct Control {
     int id;
     int x, y, width, height;  // dialog units
     bool hidden = false;
+    std::string onlyLanguage;  // when set, only the module of this language code holds it
 };
 
 enum class TemplateKind { kPage, kTabbedPage, kDialog, kTabbedDialog, kChild };

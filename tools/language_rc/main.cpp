@@ -1,13 +1,14 @@
 // Generates the resource script of one language module from the reviewable text sources:
 //
 //   language_rc --english eng.txt [--translation deu.txt] [--gaps id,id...]
-//               [--dialogs dialogs.txt [--mirrored]] --output m.rc
+//               [--dialogs dialogs.txt [--language CODE] [--mirrored]] --output m.rc
 //
 // Without a translation the module carries the English texts. A translation must hold every
 // English id but the module's gaps, with the format specifiers, line breaks, trailing
 // separators and accelerators of the English; otherwise nothing is written and the problems
 // are listed on standard error. With --dialogs the script also holds the dialog templates, in
-// the module's texts (--mirrored: right to left).
+// the module's texts (--language: the module's code for controls of one language, default eng;
+// --mirrored: right to left).
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -30,6 +31,7 @@ struct Options {
     std::optional<std::string> translation;
     std::vector<int> gaps;
     std::optional<std::string> dialogs;
+    std::string language = "eng";
     bool mirrored = false;
     std::string output;
 };
@@ -67,6 +69,8 @@ Options ParseOptions(int argc, char** argv) {
             options.gaps = ParseIdList(value);
         else if (name == "--dialogs")
             options.dialogs = value;
+        else if (name == "--language")
+            options.language = value;
         else if (name == "--output")
             options.output = value;
         else
@@ -75,7 +79,7 @@ Options ParseOptions(int argc, char** argv) {
     if (!complete || options.english.empty() || options.output.empty())
         throw std::runtime_error(
             "usage: language_rc --english FILE [--translation FILE] [--gaps IDS] "
-            "[--dialogs FILE [--mirrored]] --output FILE");
+            "[--dialogs FILE [--language CODE] [--mirrored]] --output FILE");
     return options;
 }
 
@@ -110,8 +114,8 @@ int Generate(const Options& options) {
     if (options.dialogs)
         output << "\n"
                << language_rc::DialogTemplates(language_rc::ReadDialogSource(*options.dialogs),
-                                               strings, Values(texts.captions, {}),
-                                               options.mirrored);
+                                               options.language, strings,
+                                               Values(texts.captions, {}), options.mirrored);
     if (!output.flush())
         throw std::runtime_error(options.output + ": cannot be written");
     return 0;

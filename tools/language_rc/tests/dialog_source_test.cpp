@@ -17,13 +17,15 @@ constexpr char kSource[] =
     "    check 10840 15 19 140 10\n"
     "    edit 22050 168 55 40 12 hidden\n"
     "    placeholder 12502 7 7 110 9\n"
+    "    label 11209 7 30 80 9 only fra\n"
     "\n"
     "template 21090 page 250x250 encoding\n"
     "template 21574 tabbed-page 316x246 encoding nav 2\n";
 
 TEST(DialogSource, ReadsPageBlocksAndTemplates) {
     const auto source = ParseDialogSource(kSource, "dialogs.txt");
-    ASSERT_EQ(source.pages.at("encoding").size(), 3u);
+    ASSERT_EQ(source.pages.at("encoding").size(), 4u);
+    EXPECT_EQ(source.pages.at("encoding")[3].onlyLanguage, "fra");
     const auto& edit = source.pages.at("encoding")[1];
     EXPECT_EQ(edit.kind, language_rc::ControlKind::kEdit);
     EXPECT_EQ(edit.id, 22050);
@@ -46,6 +48,7 @@ TEST(DialogSource, RefusesFaultsNamingFileAndLine) {
         {"page p\n    slider 1 1 1 1 1\n", "d.txt:2: unknown control kind \"slider\""},
         {"page p\n    check 1 1 1 1\n", "d.txt:2: expected a number, found \"\""},
         {"page p\n    check 1 1 1 1 1 shown\n", "d.txt:2: unexpected \"shown\""},
+        {"page p\n    check 1 1 1 1 1 only\n", "d.txt:2: \"only\" names no language"},
         {"page p\n    check 1 1 1 1 1\n    edit 1 1 1 1 1\n", "d.txt:3: control 1 appears twice"},
         {"page p\npage p\n", "d.txt:2: page block \"p\" is unnamed or given twice"},
         {"template 1 page 10x10 q\n", "d.txt:1: no page block \"q\""},
@@ -70,8 +73,9 @@ TEST(DialogSource, RefusesFaultsNamingFileAndLine) {
 
 TEST(DialogScript, WritesFrameControlsTextsAndMirroring) {
     const auto source = ParseDialogSource(kSource, "dialogs.txt");
-    const std::string script = language_rc::DialogTemplates(
-        source, {{3, "&Help"}, {10840, "Encode only"}}, {{21090, "Magnetic Encoding"}}, false);
+    const std::string script =
+        language_rc::DialogTemplates(source, "eng", {{3, "&Help"}, {10840, "Encode only"}},
+                                     {{21090, "Magnetic Encoding"}}, false);
     EXPECT_NE(script.find("21090 DIALOGEX 0, 0, 250, 250\nSTYLE 0x40C00044\n"
                           "CAPTION \"Magnetic Encoding\"\nFONT 8, \"MS Shell Dlg\""),
               std::string::npos);
@@ -89,7 +93,11 @@ TEST(DialogScript, WritesFrameControlsTextsAndMirroring) {
               std::string::npos);
     EXPECT_NE(script.find("10840, \"Button\", 0x50010003, 85, 19"), std::string::npos);
 
-    const std::string mirrored = language_rc::DialogTemplates(source, {}, {}, true);
+    EXPECT_EQ(script.find("11209"), std::string::npos) << "a control of another language";
+    EXPECT_NE(language_rc::DialogTemplates(source, "fra", {}, {}, false).find("11209"),
+              std::string::npos);
+
+    const std::string mirrored = language_rc::DialogTemplates(source, "ara", {}, {}, true);
     EXPECT_NE(mirrored.find("EXSTYLE 0x00400000"), std::string::npos);
     EXPECT_NE(mirrored.find("12502, \"Static\", 0x50000002"), std::string::npos);
 }
