@@ -178,9 +178,7 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY resu
 }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
-LSTATUS RegCloseKey(HKEY key) try {
-    return Request(kRegCloseKey, Message(key));
-}
+LSTATUS RegCloseKey(HKEY key) try { return Request(kRegCloseKey, Message(key)); }
 EXPORT_GUARD(ERROR_NOT_ENOUGH_MEMORY)
 
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,

@@ -162,14 +162,10 @@ DWORD StartDocPrinterW(HANDLE handle, DWORD level, LPBYTE docInfo) try {
 }
 EXPORT_GUARD(0)
 
-BOOL StartPagePrinter(HANDLE handle) try {
-    return Request(kStartPagePrinter, Message(handle));
-}
+BOOL StartPagePrinter(HANDLE handle) try { return Request(kStartPagePrinter, Message(handle)); }
 EXPORT_GUARD(FALSE)
 
-BOOL EndPagePrinter(HANDLE handle) try {
-    return Request(kEndPagePrinter, Message(handle));
-}
+BOOL EndPagePrinter(HANDLE handle) try { return Request(kEndPagePrinter, Message(handle)); }
 EXPORT_GUARD(FALSE)
 
 BOOL WritePrinter(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD written) try {
@@ -191,12 +187,8 @@ BOOL WritePrinter(HANDLE handle, LPVOID buffer, DWORD size, LPDWORD written) try
 }
 EXPORT_GUARD(FALSE)
 
-BOOL EndDocPrinter(HANDLE handle) try {
-    return Request(kEndDocPrinter, Message(handle));
-}
+BOOL EndDocPrinter(HANDLE handle) try { return Request(kEndDocPrinter, Message(handle)); }
 EXPORT_GUARD(FALSE)
 
-BOOL AbortPrinter(HANDLE handle) try {
-    return Request(kAbortPrinter, Message(handle));
-}
+BOOL AbortPrinter(HANDLE handle) try { return Request(kAbortPrinter, Message(handle)); }
 EXPORT_GUARD(FALSE)

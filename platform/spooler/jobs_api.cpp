@@ -341,7 +341,8 @@ BOOL ScheduleJob(HANDLE handle, DWORD jobId) try {
 }
 EXPORT_GUARD(FALSE)
 
-BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) try {
+BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size,
+             LPDWORD needed) try {
     MessageWriter arguments = Message(handle, jobId, level);
     return RequestInfo(kGetJob, std::move(Put(arguments, buffer, size)), buffer, needed);
 }

@@ -290,9 +290,7 @@ HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo) try {
 }
 EXPORT_GUARD(nullptr)
 
-BOOL DeletePrinter(HANDLE handle) try {
-    return Request(kDeletePrinter, Message(handle));
-}
+BOOL DeletePrinter(HANDLE handle) try { return Request(kDeletePrinter, Message(handle)); }
 EXPORT_GUARD(FALSE)
 
 BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE handle, LPPRINTER_DEFAULTSW defaults) try {

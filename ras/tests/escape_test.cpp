@@ -16,9 +16,9 @@
 #include "devmode_bytes.h"
 #include "installed_cvau.h"
 #include "other_user.h"
-#include "spooler_service.h"
 #include "printer_values.h"
 #include "spooled_jobs.h"
+#include "spooler_service.h"
 #include "test_printer.h"
 
 namespace {
