@@ -54,24 +54,6 @@ CardSide& Side() {
     return side;
 }
 
-void PlainPass(benchmark::State& state) {
-    CardSide& side = Side();
-    TestPlane work(kWidth, kHeight, 4);
-    for (auto _ : state) {
-        for (LONG y = 0; y < kHeight; ++y) {
-            const BYTE* in = side.page.View().Row(y);
-            BYTE* out = work.View().Row(y);
-            for (LONG x = 0; x < kWidth; ++x) {
-                out[4 * x] = static_cast<BYTE>(255 - in[3 * x]);
-                out[4 * x + 1] = static_cast<BYTE>(255 - in[3 * x + 1]);
-                out[4 * x + 2] = static_cast<BYTE>(255 - in[3 * x + 2]);
-                out[4 * x + 3] = 0;
-            }
-        }
-        benchmark::DoNotOptimize(work.Bytes().data());
-    }
-}
-
 template <typename Match>
 void MatchEveryPixel(benchmark::State& state, Match&& match) {
     CardSide& side = Side();
@@ -90,6 +72,11 @@ void MatchEveryPixel(benchmark::State& state, Match&& match) {
         }
         benchmark::DoNotOptimize(work.Bytes().data());
     }
+}
+
+// The baseline: each pixel's complement, as a side without colour matching is converted.
+void PlainPass(benchmark::State& state) {
+    MatchEveryPixel(state, [](BYTE r, BYTE g, BYTE b) { return Complement(r, g, b); });
 }
 
 void ColourMatchBuiltIn(benchmark::State& state) {
