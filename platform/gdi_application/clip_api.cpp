@@ -30,7 +30,10 @@ int ExtSelectClipRgn(HDC hdc, HRGN region, int mode) try {
     const auto found = FindGdiObjectOf<Region>(region);
     if (region && !found)
         return platform::Fail(ERROR_INVALID_HANDLE, ERROR);
-    return SelectClipRegion(*dc, found.get(), mode);
+    if (!found)
+        return SelectClipRegion(*dc, nullptr, mode);
+    const Region onSurface = dc->OnSurface(*found);
+    return SelectClipRegion(*dc, &onSurface, mode);
 }
 EXPORT_GUARD(ERROR)
 

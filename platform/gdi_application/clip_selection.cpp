@@ -14,6 +14,8 @@ int Complexity(const DeviceContext& dc) {
 
 // The region that an absent clip region stands for.
 Region WholeSurface(const DeviceContext& dc) {
+    if (dc.display && dc.display->visible)
+        return *dc.display->visible;
     const SURFOBJ* surface = dc.Target().surface;
     if (surface)
         return Region(SurfaceRect(*surface));

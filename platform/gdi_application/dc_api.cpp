@@ -50,7 +50,7 @@ HDC ResetDCW(HDC hdc, const DEVMODEW* devmode) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return nullptr;
-    if (dc->IsMemory())
+    if (!dc->IsPrinter())
         return platform::Fail(ERROR_INVALID_PARAMETER, nullptr);
     return ResetPrinterDc(*dc, devmode) ? hdc : nullptr;
 }
@@ -60,6 +60,8 @@ BOOL DeleteDC(HDC hdc) try {
     const auto dc = FindDc(hdc);
     if (!dc)
         return FALSE;
+    if (dc->display)  // a window's DC is given back with ReleaseDC
+        return platform::Fail(ERROR_INVALID_HANDLE);
     if (dc->IsMemory()) {
         if (!IsStockObject(dc->attributes.bitmap.handle))
             dc->attributes.bitmap.object->selectedInto = nullptr;

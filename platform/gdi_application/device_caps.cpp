@@ -1,6 +1,11 @@
 #include "gdi_application/device_caps.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 #include <platform_extensions.h>
+#include <platform_test_controls.h>
 
 #include "gdi_application/device_context.h"
 
@@ -68,7 +73,34 @@ constexpr CapsEntry kCaps[] = {
     {SHADEBLENDCAPS, [](const GDIINFO& g) { return Value(g.flShadeBlend); }},
 };
 
+std::atomic<LONG> screenDpiX{0};  // 0: not set
+std::atomic<LONG> screenDpiY{0};
+
+// PLATFORM_SCREEN_DPI ("120", or "120x144" for different resolutions across and down).
+SIZE ResolutionFromEnvironment() {
+    const char* setting = std::getenv("PLATFORM_SCREEN_DPI");
+    int x = 0;
+    int y = 0;
+    const int read = setting ? std::sscanf(setting, "%dx%d", &x, &y) : 0;
+    if (read < 1 || x < 48 || x > 960)
+        return {96, 96};
+    if (read < 2 || y < 48 || y > 960)
+        y = x;
+    return {x, y};
+}
+
 }  // namespace
+
+SIZE ScreenResolution() {
+    static const SIZE fromEnvironment = ResolutionFromEnvironment();
+    const LONG x = screenDpiX.load();
+    return x ? SIZE{x, screenDpiY.load()} : fromEnvironment;
+}
+
+void SetScreenResolution(int dpiX, int dpiY) {
+    screenDpiX = dpiX;
+    screenDpiY = dpiY;
+}
 
 GDIINFO DisplayCaps() {
     GDIINFO caps{};
@@ -81,8 +113,9 @@ GDIINFO DisplayCaps() {
     caps.cBitsPixel = 32;
     caps.cPlanes = 1;
     caps.ulNumColors = static_cast<ULONG>(-1);
-    caps.ulLogPixelsX = 96;
-    caps.ulLogPixelsY = 96;
+    const SIZE resolution = ScreenResolution();
+    caps.ulLogPixelsX = static_cast<ULONG>(resolution.cx);
+    caps.ulLogPixelsY = static_cast<ULONG>(resolution.cy);
     caps.ulAspectX = 36;
     caps.ulAspectY = 36;
     caps.ulAspectXY = 51;

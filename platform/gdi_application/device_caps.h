@@ -6,7 +6,10 @@
 
 namespace platform::gdi {
 
-// A 96-dpi 32-bit display of 1920 x 1080 pixels: the device of CreateCompatibleDC(nullptr).
+// The screen: a 32-bit display of 1920 x 1080 pixels at the screen resolution (96 dpi unless
+// set), the device of CreateCompatibleDC(nullptr) and of windows.
 GDIINFO DisplayCaps();
+// The screen's LOGPIXELSX and LOGPIXELSY.
+SIZE ScreenResolution();
 
 }  // namespace platform::gdi

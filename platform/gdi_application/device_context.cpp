@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/handle_table.h"
+#include "gdi_application/device_caps.h"
 #include "gdi_application/realize.h"
 #include "gdi_application/stock_objects.h"
 #include "gdi_engine/wide_math.h"
@@ -38,7 +39,12 @@ DeviceContext::DeviceContext(const GDIINFO& caps)
     attributes.bitmap = StockSelection<Bitmap>(DefaultBitmap());
 }
 
+DeviceContext::DeviceContext(DisplayTarget target)
+    : display(std::move(target)), attributes(DefaultAttributes()), memoryCaps_(DisplayCaps()) {}
+
 DrawingTarget DeviceContext::Target() const {
+    if (display)
+        return {&display->surface->surface->object, 0, nullptr};
     if (!printer)
         return {&attributes.bitmap.object->surface->object, 0, nullptr};
     const auto& surface = printer->pdev.surface;
@@ -48,11 +54,13 @@ DrawingTarget DeviceContext::Target() const {
 }
 
 const Palette& DeviceContext::Colors() const {
+    if (display)
+        return display->surface->palette;
     return printer ? *printer->pdev.palette : attributes.bitmap.object->palette;
 }
 
 bool DeviceContext::DrawsMonochrome() const {
-    return !printer && attributes.bitmap.object->monochrome;
+    return IsMemory() && attributes.bitmap.object->monochrome;
 }
 
 DevicePoint DeviceContext::ToDevicePoint(POINT logical) const {
@@ -61,8 +69,9 @@ DevicePoint DeviceContext::ToDevicePoint(POINT logical) const {
 }
 
 WideBox DeviceContext::ToDeviceBox(const WideBox& logical) const {
-    const int64_t dx = int64_t{attributes.viewportOrigin.x} - attributes.windowOrigin.x;
-    const int64_t dy = int64_t{attributes.viewportOrigin.y} - attributes.windowOrigin.y;
+    const POINT origin = display ? display->origin : POINT{};
+    const int64_t dx = int64_t{attributes.viewportOrigin.x} - attributes.windowOrigin.x + origin.x;
+    const int64_t dy = int64_t{attributes.viewportOrigin.y} - attributes.windowOrigin.y + origin.y;
     return {logical.left + dx, logical.top + dy, logical.right + dx, logical.bottom + dy};
 }
 
@@ -82,9 +91,14 @@ RECTL DeviceContext::ToDevice(const RECT& logical) const {
 }
 
 POINT DeviceContext::ToLogical(POINT device) const {
-    const int64_t dx = int64_t{attributes.windowOrigin.x} - attributes.viewportOrigin.x;
-    const int64_t dy = int64_t{attributes.windowOrigin.y} - attributes.viewportOrigin.y;
+    const POINT origin = display ? display->origin : POINT{};
+    const int64_t dx = int64_t{attributes.windowOrigin.x} - attributes.viewportOrigin.x - origin.x;
+    const int64_t dy = int64_t{attributes.windowOrigin.y} - attributes.viewportOrigin.y - origin.y;
     return {ClampToLong(device.x + dx), ClampToLong(device.y + dy)};
+}
+
+Region DeviceContext::OnSurface(const Region& region) const {
+    return display ? region.Offset(display->origin.x, display->origin.y) : region;
 }
 
 Font* DeviceContext::RealizedFont() {

@@ -1,6 +1,7 @@
 // Device contexts: a printer DC (drawing on the page surface of a driver's PDEV), an
-// information context (a PDEV without a surface) or a memory DC (drawing on the bitmap
-// selected into it), with the attributes that SaveDC keeps and the table of their handles.
+// information context (a PDEV without a surface), a memory DC (drawing on the bitmap selected
+// into it) or a display DC (drawing on a window's surface), with the attributes that SaveDC
+// keeps and the table of their handles.
 #pragma once
 
 #include <cstdint>
@@ -65,34 +66,49 @@ struct DrawingTarget {
     const GraphicsDriver* driver = nullptr;
 };
 
+// Where a display DC draws: the surface of a top-level window, the DC's origin on it and the
+// part of it the DC may reach (surface pixels; none: the whole surface).
+struct DisplayTarget {
+    std::shared_ptr<Bitmap> surface;
+    POINT origin{};
+    std::optional<Region> visible;
+};
+
 class DeviceContext {
 public:
     // A printer DC or information context of the device.
     explicit DeviceContext(std::shared_ptr<PrinterDevice> device);
     // A memory DC with the capabilities of the device it is compatible with.
     explicit DeviceContext(const GDIINFO& caps);
+    // A display DC with the screen's capabilities.
+    explicit DeviceContext(DisplayTarget target);
 
     HDC handle = nullptr;
     std::shared_ptr<PrinterDevice> printer;  // printer DCs and information contexts
+    std::optional<DisplayTarget> display;    // display DCs
     DcAttributes attributes;
     std::vector<DcAttributes> savedAttributes;
     std::optional<WidePath> path;  // between BeginPath and the call that uses the path
     bool pathEnded = false;
 
-    bool IsMemory() const { return !printer; }
+    bool IsMemory() const { return !printer && !display; }
+    bool IsPrinter() const { return printer != nullptr; }
     const GDIINFO& Caps() const { return printer ? printer->pdev.gdiInfo : memoryCaps_; }
     DrawingTarget Target() const;
     // The colours of the surface's pixel values.
     const Palette& Colors() const;
     // True when the surface is a monochrome device bitmap (Bitmap::monochrome).
     bool DrawsMonochrome() const;
-    // Device pixels of logical units, in 64 bits or clamped to the LONG range.
+    // Device pixels of logical units (a display DC's origin added, so that they are the
+    // surface's pixels), in 64 bits or clamped to the LONG range.
     DevicePoint ToDevicePoint(POINT logical) const;
     WideBox ToDeviceBox(const WideBox& logical) const;
     POINT ToDevice(POINT logical) const;
     RECTL ToDevice(const WideBox& logical) const;
     RECTL ToDevice(const RECT& logical) const;
     POINT ToLogical(POINT device) const;
+    // A region the application gives in the DC's own device coordinates, on the surface.
+    Region OnSurface(const Region& region) const;
     // The selected font realised for the device; null when it cannot be realised.
     Font* RealizedFont();
     // The selected brush realised for the surface, made again only when the selection, the

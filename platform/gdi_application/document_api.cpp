@@ -27,7 +27,7 @@ std::optional<PrinterCall> PrinterDcIn(HDC hdc, std::initializer_list<DocumentPh
     auto dc = FindDc(hdc);
     if (!dc)
         return std::nullopt;
-    if (dc->IsMemory() || !dc->printer->pdev.surface)
+    if (!dc->IsPrinter() || !dc->printer->pdev.surface)
         return platform::Fail(ERROR_INVALID_HANDLE, std::nullopt);
     PrinterDevice& device = *dc->printer;
     if (std::find(phases.begin(), phases.end(), device.document.phase) == phases.end())

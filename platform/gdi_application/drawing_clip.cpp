@@ -19,13 +19,15 @@ std::optional<ClipRegion> ClipFor(const DeviceContext& dc, const RECTL& bounds,
     if (IsEmpty(reach))
         return std::nullopt;
     const std::optional<Region>& clip = dc.attributes.clip;
-    if (!clip && !within) {
+    const Region* displayVisible =
+        dc.display && dc.display->visible ? &*dc.display->visible : nullptr;
+    if (!clip && !within && !displayVisible) {
         if (Contains(surface, Ordered(bounds)))
             return ClipRegion::Trivial(surface);
         return ClipRegion(std::span(&reach, 1));
     }
     Region visible(reach);
-    for (const Region* region : {clip ? &*clip : nullptr, within}) {
+    for (const Region* region : {clip ? &*clip : nullptr, within, displayVisible}) {
         if (region)
             visible = Region::Combine(visible, *region, RGN_AND);
     }

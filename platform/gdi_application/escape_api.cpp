@@ -25,7 +25,7 @@ SURFOBJ StandInSurface(const Pdev& pdev) {
 
 std::shared_ptr<DeviceContext> PrinterDcOf(HDC hdc) {
     auto dc = FindDc(hdc);
-    if (dc && dc->IsMemory())
+    if (dc && !dc->IsPrinter())
         return platform::Fail(ERROR_NOT_SUPPORTED, nullptr);
     return dc;
 }

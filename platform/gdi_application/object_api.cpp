@@ -123,8 +123,9 @@ struct Select {
     }
     // Selecting a region selects a copy of it as the clip region and answers its complexity.
     HGDIOBJ operator()(const std::shared_ptr<Region>& region) const {
+        const Region onSurface = dc.OnSurface(*region);
         return reinterpret_cast<HGDIOBJ>(
-            static_cast<INT_PTR>(SelectClipRegion(dc, region.get(), RGN_COPY)));
+            static_cast<INT_PTR>(SelectClipRegion(dc, &onSurface, RGN_COPY)));
     }
 };
 

@@ -44,7 +44,7 @@ std::string SafeName(const std::u16string& printerName) {
 
 const SURFOBJ* PageSurfaceOf(HDC hdc) {
     const auto dc = FindDc(hdc);
-    if (!dc || dc->IsMemory() || !dc->printer->pdev.surface)
+    if (!dc || !dc->IsPrinter() || !dc->printer->pdev.surface)
         return nullptr;
     return &dc->printer->pdev.surface->object;
 }

@@ -19,6 +19,8 @@ constexpr FaceName kFaces[] = {
     {"verdana", Family::Sans},
     {"tahoma", Family::Sans},
     {"ms sans serif", Family::Sans},
+    {"ms shell dlg", Family::Sans},
+    {"ms shell dlg 2", Family::Sans},
     {"microsoft sans serif", Family::Sans},
     {"segoe ui", Family::Sans},
     {"calibri", Family::Sans},

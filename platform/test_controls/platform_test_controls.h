@@ -41,6 +41,10 @@ const SURFOBJ* PageSurfaceOf(HDC hdc);
 // printer name become '_'); an empty path stops it. Until the first call the environment
 // variable PLATFORM_SAVE_PAGES names the directory.
 void SavePagesTo(const std::filesystem::path& directory);
+// Sets the screen's resolution (LOGPIXELSX and LOGPIXELSY of screen and window DCs, 96 to
+// 144 in practice) for DCs made from now on. Until the first call the environment variable
+// PLATFORM_SCREEN_DPI ("120", or "120x144") sets it; else 96.
+void SetScreenResolution(int dpiX, int dpiY);
 
 }  // namespace gdi
 
@@ -61,6 +65,20 @@ struct SentMessage {
 std::vector<SentMessage> SentMessages();
 
 }  // namespace sessions
+
+namespace user {
+
+// Input as a person gives it: the mouse moves to a screen point (and a button goes down or up
+// there), a key goes down or up (`character` is the text it types, 0 for none). The window
+// system makes the messages a real desktop makes of it and posts them to the window's thread.
+enum class MouseButton { None, Left, Right, Middle };
+void FeedMouse(POINT screen, MouseButton button, bool down);
+void FeedKey(UINT virtualKey, WCHAR character, bool down);
+// Saves a window (with its children and frame) as a PNG image as a person sees it; windows of
+// the calling thread are painted first. False for a bad handle or an unwritable file.
+bool SaveWindowAsPng(HWND hwnd, const std::filesystem::path& file);
+
+}  // namespace user
 
 namespace spooler {
 

@@ -1,0 +1,122 @@
+#include "user/message_retrieval.h"
+
+#include <algorithm>
+
+#include "base/clock.h"
+#include "user/input_state.h"
+#include "user/message_queue.h"
+#include "user/painting.h"
+#include "user/window.h"
+
+namespace platform::user {
+namespace {
+
+bool InRange(UINT message, UINT filterMin, UINT filterMax) {
+    if (filterMin == 0 && filterMax == 0)
+        return true;
+    return message >= filterMin && message <= filterMax;
+}
+
+bool ForWindow(HWND target, HWND hwnd) {
+    return !hwnd || target == hwnd || (target && IsChild(hwnd, target));
+}
+
+// The time and mouse position of a message made now (read before the clock's lock is taken).
+struct Moment {
+    ULONGLONG ticks;
+    POINT cursor;
+};
+
+Moment Now() {
+    Moment now{GetTickCount64(), {}};
+    GetCursorPos(&now.cursor);
+    return now;
+}
+
+MSG Stamped(const Moment& now, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return {hwnd, message, wParam, lParam, static_cast<DWORD>(now.ticks), now.cursor};
+}
+
+// A posted message or the quit request, under the clock's lock.
+bool TakeQueued(ThreadQueue& queue, const Moment& now, MSG& msg, HWND hwnd, UINT filterMin,
+                UINT filterMax, UINT remove) {
+    const auto posted = std::find_if(queue.posted.begin(), queue.posted.end(), [&](const MSG& m) {
+        return ForWindow(m.hwnd, hwnd) && InRange(m.message, filterMin, filterMax);
+    });
+    if (posted != queue.posted.end()) {
+        msg = *posted;
+        if (remove & PM_REMOVE)
+            queue.posted.erase(posted);
+        return true;
+    }
+    if (queue.quitCode && InRange(WM_QUIT, filterMin, filterMax)) {
+        msg = Stamped(now, nullptr, WM_QUIT, static_cast<WPARAM>(*queue.quitCode), 0);
+        if (remove & PM_REMOVE)
+            queue.quitCode.reset();
+        return true;
+    }
+    return false;
+}
+
+// A due timer, under the clock's lock.
+bool TakeTimer(ThreadQueue& queue, const Moment& now, MSG& msg, HWND hwnd, UINT filterMin,
+               UINT filterMax, UINT remove) {
+    if (!InRange(WM_TIMER, filterMin, filterMax))
+        return false;
+    for (Timer& timer : queue.timers) {
+        if (timer.due > now.ticks || !ForWindow(timer.hwnd, hwnd))
+            continue;
+        msg = Stamped(now, timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
+        if (remove & PM_REMOVE)
+            timer.due = now.ticks + timer.elapse;
+        return true;
+    }
+    return false;
+}
+
+DWORD UntilNextTimer(const ThreadQueue& queue, const Moment& now) {
+    ULONGLONG soonest = INFINITE;
+    for (const Timer& timer : queue.timers)
+        soonest = std::min<ULONGLONG>(soonest, timer.due > now.ticks ? timer.due - now.ticks : 0);
+    return static_cast<DWORD>(soonest);
+}
+
+}  // namespace
+
+bool NextMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove, bool wait) {
+    ThreadQueue& queue = CurrentQueue();
+    for (;;) {
+        AnswerIncomingSends();
+        const Moment now = Now();
+        {
+            std::lock_guard lock(ClockWaitMutex());
+            if (TakeQueued(queue, now, msg, hwnd, filterMin, filterMax, remove)) {
+                queue.lastTime = msg.time;
+                queue.lastPoint = msg.pt;
+                if (remove & PM_REMOVE)
+                    NoteInputMessage(queue, msg);
+                return true;
+            }
+            queue.paintHint = false;
+        }
+        if (InRange(WM_PAINT, filterMin, filterMax)) {
+            if (const HWND toPaint = WindowNeedingPaint(queue.threadId, hwnd)) {
+                msg = Stamped(now, toPaint, WM_PAINT, 0, 0);
+                return true;
+            }
+        }
+        {
+            std::unique_lock lock(ClockWaitMutex());
+            if (TakeTimer(queue, now, msg, hwnd, filterMin, filterMax, remove))
+                return true;
+            if (!wait)
+                return false;
+            WaitOnClock(lock, UntilNextTimer(queue, now), [&] {
+                return !queue.posted.empty() || !queue.incoming.empty() || queue.quitCode ||
+                       queue.paintHint;
+            });
+        }
+    }
+}
+
+}  // namespace platform::user
