@@ -8,3 +8,4 @@ scripts/install-deps.sh
 scripts/build.sh
 export PLATFORM_ROOT="$PWD/build/demo-root"
 build/bin/demo --out "$PWD/out" "$@"
+build/bin/sample_dialog --out "$PWD/out"

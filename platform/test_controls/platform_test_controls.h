@@ -77,6 +77,10 @@ void FeedKey(UINT virtualKey, WCHAR character, bool down);
 // Saves a window (with its children and frame) as a PNG image as a person sees it; windows of
 // the calling thread are painted first. False for a bad handle or an unwritable file.
 bool SaveWindowAsPng(HWND hwnd, const std::filesystem::path& file);
+// Called with each modal dialog and message box once it is shown, before its loop runs: a test
+// script answers it (input, EndDialog). Without a hook a modal dialog waits for input.
+using ModalHook = std::function<void(HWND dialog)>;
+void SetModalHook(ModalHook hook);
 
 }  // namespace user
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "user/nonclient.h"
+#include "user/scroll_bar.h"
 #include "user/window.h"
 #include "user/window_events.h"
 
@@ -143,6 +144,11 @@ LRESULT NonClientPress(HWND hwnd, WPARAM hit, LPARAM lParam) {
             SetCapture(hwnd);
             return 0;
         }
+        case HTVSCROLL:
+        case HTHSCROLL:
+            PressWindowScrollBar(hwnd, hit == HTVSCROLL ? SB_VERT : SB_HORZ,
+                                 {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
         default:
             return 0;
     }

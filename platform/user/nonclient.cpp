@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "user/scroll_bar.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -221,8 +222,12 @@ void PaintNonClient(HWND hwnd) {
     if (frame.style & (WS_VSCROLL | WS_HSCROLL)) {
         const RECT vertical{client.right, client.top, edge.right, client.bottom};
         const RECT horizontal{client.left, client.bottom, client.right, edge.bottom};
-        FillRect(hdc, &vertical, GetSysColorBrush(COLOR_SCROLLBAR));
-        FillRect(hdc, &horizontal, GetSysColorBrush(COLOR_SCROLLBAR));
+        const RECT corner{client.right, client.bottom, edge.right, edge.bottom};
+        FillRect(hdc, &corner, GetSysColorBrush(COLOR_3DFACE));
+        if (frame.style & WS_VSCROLL)
+            PaintWindowScrollBar(hwnd, hdc, SB_VERT, vertical);
+        if (frame.style & WS_HSCROLL)
+            PaintWindowScrollBar(hwnd, hdc, SB_HORZ, horizontal);
     }
     DeleteObject(outside);
     DeleteObject(inside);

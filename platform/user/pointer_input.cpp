@@ -28,6 +28,12 @@ PointerState& Pointer() {
     return state;
 }
 
+// A child answering HTTRANSPARENT (a group box, a static without SS_NOTIFY) lets the mouse
+// through to the siblings below it.
+bool IsTransparentAt(HWND hwnd, POINT screen) {
+    return SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT;
+}
+
 HWND Deepest(HWND hwnd, POINT screen, bool anyState) {
     const auto window = PeekWindowObject(hwnd);
     if (!window)
@@ -50,6 +56,8 @@ HWND Deepest(HWND hwnd, POINT screen, bool anyState) {
             continue;
         if (!anyState && (object->style & WS_DISABLED))
             return hwnd;
+        if (!anyState && IsTransparentAt(child, screen))
+            continue;
         return Deepest(child, screen, anyState);
     }
     return hwnd;

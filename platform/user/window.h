@@ -43,6 +43,8 @@ struct Window {
     HMENU systemMenu = nullptr;
     HICON icon = nullptr;
     HICON iconSmall = nullptr;
+    SCROLLINFO scrollBars[2]{{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0},
+                             {sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0}};  // SB_HORZ, SB_VERT
 
     // Painting: what needs painting, in client coordinates.
     std::optional<gdi::Region> update;

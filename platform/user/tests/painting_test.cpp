@@ -3,8 +3,10 @@
 #include <platform_test_controls.h>
 #include <windows.h>
 
+#include "window_driver.h"
 #include "window_test_support.h"
 
+using namespace testing_support;
 using namespace user_tests;
 
 namespace {
@@ -20,7 +22,7 @@ TEST(Painting, TheClassBrushErasesAndChildrenPaintOverTheirParent) {
     RegisterClassExW(&red);
     CreateWindowExW(0, u"Red", u"", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent, nullptr, nullptr,
                     nullptr);
-    Pump();
+    DispatchPending();
     EXPECT_EQ(PixelAt(parent, 5, 5), RGB(255, 255, 255));
     EXPECT_EQ(PixelAt(parent, 10, 10), RGB(255, 0, 0));
     EXPECT_EQ(PixelAt(parent, 29, 29), RGB(255, 0, 0));
@@ -30,7 +32,7 @@ TEST(Painting, TheClassBrushErasesAndChildrenPaintOverTheirParent) {
 TEST(Painting, BeginPaintTakesTheUpdateRegionAndErasesOnce) {
     RegisterRecorder(reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     const HWND hwnd = MakeRecorder(WS_POPUP | WS_VISIBLE, 0, 0, 100, 60);
-    Pump();
+    DispatchPending();
     RECT pending;
     EXPECT_FALSE(GetUpdateRect(hwnd, &pending, FALSE));
     const RECT part{10, 20, 30, 40};

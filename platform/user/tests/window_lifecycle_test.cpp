@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include "window_driver.h"
 #include "window_test_support.h"
 
+using namespace testing_support;
 using namespace user_tests;
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
@@ -125,7 +127,7 @@ TEST(WindowLifecycle, ASubclassedWindowSeesEveryMessageBeforeItsClassProcedure) 
     PostMessageW(hwnd, WM_USER + 6, 3, 4);
     SetWindowTextW(hwnd, u"new title");
     ShowWindow(hwnd, SW_SHOW);
-    Pump();
+    DispatchPending();
     DestroyWindow(hwnd);
     std::vector<UINT> byClass;
     for (const Received& r : Journal())

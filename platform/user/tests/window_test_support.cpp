@@ -42,12 +42,13 @@ HWND MakeRecorder(DWORD style, int x, int y, int width, int height, HWND parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+std::vector<Notification> NotificationsOf(HWND parent) {
+    std::vector<Notification> notifications;
+    for (const Received& r : Journal()) {
+        if (r.hwnd == parent && r.message == WM_COMMAND && r.lParam)
+            notifications.push_back({LOWORD(r.wParam), HIWORD(r.wParam)});
     }
+    return notifications;
 }
 
 COLORREF PixelAt(HWND hwnd, int x, int y) {

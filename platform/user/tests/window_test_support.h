@@ -2,6 +2,7 @@
 // and reading a window's pixels.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,23 @@ std::vector<UINT> MessagesOf(HWND hwnd);
 void RegisterRecorder(HBRUSH background = nullptr, UINT style = 0);
 HWND MakeRecorder(DWORD style, int x, int y, int width, int height, HWND parent = nullptr,
                   int id = 0);
-// Dispatches every message waiting for the thread.
-void Pump();
+
+// The WM_COMMAND notifications `parent` got: control id and code, in order.
+struct Notification {
+    int id;
+    int code;
+    bool operator==(const Notification&) const = default;
+};
+std::vector<Notification> NotificationsOf(HWND parent);
+
 // The colour of a pixel of a window's client area.
 COLORREF PixelAt(HWND hwnd, int x, int y);
 
 }  // namespace user_tests
+
+inline bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline void PrintTo(const RECT& r, std::ostream* out) {
+    *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}

@@ -1,0 +1,16 @@
+// Building a dialog and its controls from an extended dialog template.
+#pragma once
+
+#include <windows.h>
+
+namespace platform::user {
+
+// Makes the dialog (hidden), its controls, sends WM_SETFONT and WM_INITDIALOG and sets the
+// focus as the answer asks; shows it when the template says WS_VISIBLE and `mayShow`. Null
+// with the last error when the template is bad or a control cannot be made.
+HWND BuildDialog(HINSTANCE instance, const void* dialogTemplate, size_t size, HWND owner,
+                 DLGPROC dialogProc, LPARAM initParam, bool mayShow);
+// The template's bytes from a module; null when it has none of that name.
+const void* FindDialogTemplate(HINSTANCE instance, LPCWSTR name, size_t* size);
+
+}  // namespace platform::user
