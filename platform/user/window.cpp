@@ -172,4 +172,19 @@ HWND DesktopWindow() {
     return desktop;
 }
 
+void RecalculateClient(HWND hwnd) {
+    const auto window = PeekWindowObject(hwnd);
+    RECT proposed;
+    {
+        std::lock_guard lock(WindowLock());
+        proposed = window->rect;
+    }
+    SendMessageW(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&proposed));
+    std::lock_guard lock(WindowLock());
+    const RECT& outer = window->rect;
+    window->client = {proposed.left - outer.left, proposed.top - outer.top,
+                      std::max(proposed.left, proposed.right) - outer.left,
+                      std::max(proposed.top, proposed.bottom) - outer.top};
+}
+
 }  // namespace platform::user

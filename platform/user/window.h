@@ -82,6 +82,10 @@ bool IsShown(const Window& window);
 // The part of the root's surface the window's client area (or whole window) may draw on.
 gdi::Region VisibleRegion(const Window& window, bool wholeWindow);
 
+// Asks the window for its client rectangle (WM_NCCALCSIZE) and keeps it, in the window's own
+// coordinates.
+void RecalculateClient(HWND hwnd);
+
 // The desktop window, made on first use.
 HWND DesktopWindow();
 

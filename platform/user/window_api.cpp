@@ -88,22 +88,6 @@ void NotifyParent(const Window& window, UINT event) {
                  reinterpret_cast<LPARAM>(window.handle));
 }
 
-// The client rectangle from WM_NCCALCSIZE, in the window's own coordinates.
-void CalculateClient(HWND hwnd) {
-    const auto window = PeekWindowObject(hwnd);
-    RECT proposed;
-    {
-        std::lock_guard lock(WindowLock());
-        proposed = window->rect;
-    }
-    SendMessageW(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&proposed));
-    std::lock_guard lock(WindowLock());
-    const RECT& outer = window->rect;
-    window->client = {proposed.left - outer.left, proposed.top - outer.top,
-                      std::max(proposed.left, proposed.right) - outer.left,
-                      std::max(proposed.top, proposed.bottom) - outer.top};
-}
-
 HWND FailCreation(HWND hwnd) {
     DestroyWindow(hwnd);
     return platform::Fail<HWND>(ERROR_INVALID_PARAMETER);
@@ -319,7 +303,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     if (!SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)))
         return FailCreation(hwnd);
-    CalculateClient(hwnd);
+    RecalculateClient(hwnd);
     if (SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1)
         return FailCreation(hwnd);
     window->created = true;

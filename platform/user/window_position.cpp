@@ -31,21 +31,6 @@ void Restack(const std::shared_ptr<Window>& window, HWND insertAfter) {
     }
 }
 
-void RecalculateClient(HWND hwnd) {
-    const auto window = PeekWindowObject(hwnd);
-    RECT proposed;
-    {
-        std::lock_guard lock(WindowLock());
-        proposed = window->rect;
-    }
-    SendMessageW(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&proposed));
-    std::lock_guard lock(WindowLock());
-    const RECT& outer = window->rect;
-    window->client = {proposed.left - outer.left, proposed.top - outer.top,
-                      std::max(proposed.left, proposed.right) - outer.left,
-                      std::max(proposed.top, proposed.bottom) - outer.top};
-}
-
 // The area a child covered in its parent, repainted there when it moves or hides.
 void ExposeInParent(const Window& window, const RECT& area) {
     if (window.IsChild() && window.parent)
