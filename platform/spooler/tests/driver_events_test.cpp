@@ -49,6 +49,12 @@ protected:
         return value;
     }
 
+    // Each printer's events run on its own queue.
+    static void WaitUntilBothAreIdle() {
+        for (const char16_t* printer : {u"First", u"Second"})
+            ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(printer, 60000));
+    }
+
 private:
     std::unique_ptr<testing_support::InstalledFakeDriver> driver_;
 };
@@ -68,9 +74,9 @@ TEST_F(DriverEvents, ReplacedDriverUpgradesEveryPrinterThatUsesIt) {
     AddDriver();
     AddPrinter(u"First");
     AddPrinter(u"Second");
-    ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(u"First", 60000));
+    WaitUntilBothAreIdle();
     AddDriver();
-    ASSERT_TRUE(platform::spooler::WaitForSpoolerIdle(u"First", 60000));
+    WaitUntilBothAreIdle();
     for (const char16_t* printer : {u"First", u"Second"}) {
         EXPECT_EQ(Data(printer, u"UpgradeLevel"), 1u);
         EXPECT_EQ(Data(printer, u"InitializeEvents"), 1u);
