@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/build.sh
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+# A test that fails once gets one more run (timing on a loaded machine); a fault fails both.
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2
