@@ -12,15 +12,6 @@
 
 using namespace platform::gdi;
 
-namespace {
-
-bool Contains(const RECTL& outer, const RECTL& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
-}  // namespace
-
 // No mirroring: negative extents fail, as does a source rectangle reaching outside its bitmap
 // or overlapping the destination on the same bitmap.
 BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int widthDest, int heightDest, HDC hdcSrc,

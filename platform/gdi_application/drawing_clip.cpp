@@ -3,15 +3,6 @@
 #include "gdi_engine/rect_math.h"
 
 namespace platform::gdi {
-namespace {
-
-bool Contains(const RECTL& outer, const RECTL& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
-}  // namespace
-
 std::optional<ClipRegion> ClipFor(const DeviceContext& dc, const RECTL& bounds,
                                   const Region* within) {
     const RECTL surface = SurfaceRect(*dc.Target().surface);

@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include "gdi_engine/dash_pattern.h"
+#include "gdi_engine/rect_math.h"
 #include "gdi_engine/wide_path.h"
 #include "gdi_engine/xform.h"
 
@@ -137,15 +138,9 @@ double WidestLine(const XFORML& m) {
 // beyond the mask is clipped there first.
 const Path& ForCairo(const Path& path, const CoverageMask& mask, bool filling,
                      std::optional<Path>& clipped) {
-    const RECTL reach = path.PixelReach(0);
-    const RECTL& area = mask.bounds;
-    if (int64_t{reach.left} >= int64_t{area.left} - kPathReach &&
-        int64_t{reach.top} >= int64_t{area.top} - kPathReach &&
-        int64_t{reach.right} <= int64_t{area.right} + kPathReach &&
-        int64_t{reach.bottom} <= int64_t{area.bottom} + kPathReach) {
+    if (Contains(PathKeep(mask.bounds), path.PixelReach(0)))
         return path;
-    }
-    clipped = EnginePath(WidePathOf(path), area, filling);
+    clipped = EnginePath(WidePathOf(path), mask.bounds, filling);
     return *clipped;
 }
 

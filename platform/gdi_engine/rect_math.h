@@ -18,6 +18,11 @@ inline RECTL Intersect(const RECTL& a, const RECTL& b) {
             std::min(a.bottom, b.bottom)};
 }
 
+inline bool Contains(const RECTL& outer, const RECTL& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
 inline RECTL Ordered(const RECTL& r) {
     return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
             std::max(r.top, r.bottom)};

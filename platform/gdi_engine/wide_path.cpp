@@ -10,11 +10,6 @@ namespace {
 
 constexpr double kPixel = 16;
 
-RECTL Widened(const RECTL& area, LONG reach) {
-    return {ClampToLong(int64_t{area.left} - reach), ClampToLong(int64_t{area.top} - reach),
-            ClampToLong(int64_t{area.right} + reach), ClampToLong(int64_t{area.bottom} + reach)};
-}
-
 bool Within(WidePoint point, const RECTL& keep) {
     return point.x >= int64_t{keep.left} * 16 && point.x <= int64_t{keep.right} * 16 &&
            point.y >= int64_t{keep.top} * 16 && point.y <= int64_t{keep.bottom} * 16;
@@ -92,6 +87,13 @@ void AddClipped(Path& path, const WidePath::Figure& figure, const RECTL& keep, b
 
 }  // namespace
 
+RECTL PathKeep(const RECTL& area) {
+    return {ClampToLong(int64_t{area.left} - kPathReach),
+            ClampToLong(int64_t{area.top} - kPathReach),
+            ClampToLong(int64_t{area.right} + kPathReach),
+            ClampToLong(int64_t{area.bottom} + kPathReach)};
+}
+
 void WidePath::MoveTo(WidePoint point) {
     if (open_ && figures_.back().segments.empty())
         figures_.pop_back();
@@ -129,7 +131,7 @@ WidePath::Figure& WidePath::OpenFigure() {
 }
 
 Path EnginePath(const WidePath& wide, const RECTL& area, bool filling) {
-    const RECTL keep = Widened(area, kPathReach);
+    const RECTL keep = PathKeep(area);
     Path path;
     for (const WidePath::Figure& figure : wide.Figures()) {
         if (FigureWithin(figure, keep)) {

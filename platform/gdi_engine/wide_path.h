@@ -50,6 +50,8 @@ private:
     WidePoint current_{0, 0};
 };
 
+// The pixels within kPathReach of `area` (edges beyond the LONG range stop at its ends).
+RECTL PathKeep(const RECTL& area);
 // The engine path of `wide` for drawing on `area` (pixels). Figures within kPathReach pixels of
 // it come over point for point; the others are flattened and clipped there: closed ones (all
 // ones when `filling`) as polygons whose parts outside run along the clip's edges, open ones as
