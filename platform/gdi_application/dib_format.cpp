@@ -1,7 +1,9 @@
 #include "gdi_application/dib_format.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <platform_extensions.h>
@@ -13,7 +15,6 @@ namespace platform::gdi {
 namespace {
 
 constexpr DWORD kHeaderSizes[] = {40, 52, 56, 108, 124};
-constexpr LONG kLargestSide = 1 << 16;
 constexpr size_t kMaskOffset = sizeof(BITMAPINFOHEADER);
 
 std::vector<DWORD> WordsAt(const BITMAPINFO* info, size_t offset, size_t count) {
@@ -89,12 +90,10 @@ std::optional<DibFormat> ReadDibFormat(const BITMAPINFO* info, UINT usage) {
     if (usage != DIB_RGB_COLORS || IsCompressed(h.biCompression))
         return Fail<std::optional<DibFormat>>(ERROR_NOT_SUPPORTED);
     const ULONG format = FormatOfBitCount(h.biBitCount);
-    const bool sizeFits = h.biWidth > 0 && h.biWidth <= kLargestSide && h.biHeight != 0 &&
-                          h.biHeight >= -kLargestSide && h.biHeight <= kLargestSide;
-    if (!format || !sizeFits || h.biPlanes != 1 ||
-        !IsBitmapShape({h.biWidth, std::abs(h.biHeight)}, format)) {
+    const bool sizeFits = h.biHeight != std::numeric_limits<LONG>::min() &&
+                          IsBitmapShape({h.biWidth, std::abs(h.biHeight)}, format);
+    if (!format || !sizeFits || h.biPlanes != 1)
         return Fail<std::optional<DibFormat>>(ERROR_INVALID_PARAMETER);
-    }
     auto palette = PaletteOf(info);
     if (!palette)
         return Fail<std::optional<DibFormat>>(ERROR_INVALID_PARAMETER);
