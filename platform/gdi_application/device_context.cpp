@@ -123,7 +123,7 @@ std::shared_ptr<const void> DeviceContext::DrawingOn() const {
 Brush* DeviceContext::SelectedBrush() {
     const BrushKey key{attributes.brush.object, DrawingOn(), attributes.textColor,
                        attributes.backgroundColor};
-    if (!(key == realizedBrushKey_)) {
+    if (key != realizedBrushKey_) {
         realizedBrush_ = RealizeBrush(*this, *attributes.brush.object);
         realizedBrushKey_ = key;
     }

@@ -174,7 +174,7 @@ void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJ
     // Rows with the same footprint as the row above (when enlarging) repeat it.
     const std::vector<ULONG>* row = nullptr;
     for (size_t y = 0; y < ys.size(); ++y) {
-        if (y == 0 || !(ys[y] == ys[y - 1]))
+        if (y == 0 || ys[y] != ys[y - 1])
             row = &resampledRow(ys[y]);
         WritePixels(out, 0, static_cast<LONG>(y), static_cast<LONG>(row->size()), row->data());
     }
