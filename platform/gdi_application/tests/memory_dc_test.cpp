@@ -1,5 +1,6 @@
 // Memory DCs and bitmaps, drawn by the engine without a driver: DIB layouts, translations
 // between bitmap formats, monochrome bitmaps, brushes, fill modes and the DC's saved state.
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -231,6 +232,36 @@ TEST(MemoryDc, BitmapsOfFourGigabytesOrMoreAreRefused) {
     EXPECT_EQ(
         StretchDIBits(dc, 0, 0, 1, 1, 0, 0, 1, 1, &pixel, &described, DIB_RGB_COLORS, SRCCOPY), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    DeleteDC(dc);
+}
+
+// A DIB's width is positive and its height non-zero, both at most 65536 pixels; a negative
+// height is a top-down DIB.
+TEST(MemoryDc, DibSectionsTakeSidesOfOneTo65536Pixels) {
+    struct Case {
+        LONG width;
+        LONG height;
+        bool made;
+    };
+    const Case cases[] = {
+        {65536, 1, true},   {1, 65536, true},    {1, -65536, true},   {0, 1, false},
+        {-1, 1, false},     {1, 0, false},       {65537, 1, false},   {1, 65537, false},
+        {1, -65537, false}, {1, INT_MIN, false}, {INT_MAX, 1, false},
+    };
+    const HDC dc = CreateCompatibleDC(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const BITMAPINFO info = Header(c.width, c.height, 32);
+        void* bits = nullptr;
+        SetLastError(0);
+        const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        EXPECT_EQ(bitmap != nullptr, c.made);
+        EXPECT_EQ(bits != nullptr, c.made);
+        if (!c.made) {
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        }
+        DeleteObject(bitmap);
+    }
     DeleteDC(dc);
 }
 
