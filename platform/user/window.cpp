@@ -8,9 +8,11 @@
 namespace platform::user {
 namespace {
 
+// Never destroyed: the windows still open when the process ends go with it, together with the
+// state their procedures keep in them, as on the system.
 HandleTable<Window>& Windows() {
-    static HandleTable<Window> windows;
-    return windows;
+    static auto* windows = new HandleTable<Window>;
+    return *windows;
 }
 
 std::vector<HWND>& Handles() {
