@@ -32,12 +32,14 @@ DialogItem ReadItem(ByteReader& reader) {
 }  // namespace
 
 std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> data) {
+    // The version and signature come first and alone: a template given in memory has no known
+    // size, so nothing more is read from one that is not an extended template.
+    ByteReader signature(data);
+    if (signature.Read<WORD>() != kExtendedVersion || signature.Read<WORD>() != kExtendedSignature)
+        return std::nullopt;
     ByteReader reader(data);
     DialogTemplate dialog{};
     dialog.head = reader.Read<DialogTemplateHead>();
-    if (dialog.head.version != kExtendedVersion || dialog.head.signature != kExtendedSignature) {
-        return std::nullopt;
-    }
     dialog.menu = ReadNameOrOrdinal(reader);
     dialog.windowClass = ReadNameOrOrdinal(reader);
     dialog.title = reader.ReadString();
