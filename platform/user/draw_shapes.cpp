@@ -55,15 +55,38 @@ void CheckMark(HDC hdc, const RECT& box, COLORREF color) {
     DeleteObject(brush);
 }
 
-void Triangle(HDC hdc, const RECT& box, bool down, COLORREF color) {
+enum class Pointing { Up, Down, Left, Right };
+
+Pointing ScrollArrowPointing(UINT kind) {
+    switch (kind) {
+        case DFCS_SCROLLDOWN:
+        case DFCS_SCROLLCOMBOBOX:
+            return Pointing::Down;
+        case DFCS_SCROLLLEFT:
+            return Pointing::Left;
+        case DFCS_SCROLLRIGHT:
+            return Pointing::Right;
+        default:
+            return Pointing::Up;
+    }
+}
+
+// An arrow head centred in `box`: a row of 2n - 1 pixels and n - 1 shorter ones towards its
+// point, n a quarter of the box (7 x 4 in the 13 pixels inside a 17-pixel button).
+void Triangle(HDC hdc, const RECT& box, Pointing pointing, COLORREF color) {
     const int cx = (box.left + box.right) / 2;
     const int cy = (box.top + box.bottom) / 2;
-    const int half =
-        std::max(2, static_cast<int>(std::min(box.right - box.left, box.bottom - box.top)) / 5);
+    const int rows = std::max(
+        2, (static_cast<int>(std::min(box.right - box.left, box.bottom - box.top)) + 3) / 4);
+    const bool vertical = pointing == Pointing::Up || pointing == Pointing::Down;
+    const bool towardsEnd = pointing == Pointing::Down || pointing == Pointing::Right;
     const HBRUSH brush = CreateSolidBrush(color);
-    for (int i = 0; i < half; ++i) {
-        const int y = down ? cy - half / 2 + i : cy + half / 2 - i;
-        const RECT row{cx - half + i + 1, y, cx + half - i, y + 1};
+    for (int i = 0; i < rows; ++i) {
+        const int along = towardsEnd ? i - rows / 2 : rows / 2 - i;
+        const int from = i + 1 - rows;
+        const int to = rows - i;
+        const RECT row = vertical ? RECT{cx + from, cy + along, cx + to, cy + along + 1}
+                                  : RECT{cx + along, cy + from, cx + along + 1, cy + to};
         FillRect(hdc, &row, brush);
     }
     DeleteObject(brush);
@@ -177,8 +200,7 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
     if (type == DFC_SCROLL) {
         DrawEdge(hdc, &r, (state & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED,
                  BF_RECT | BF_MIDDLE | BF_ADJUST);
-        const UINT kind = state & 0xFF;
-        Triangle(hdc, r, kind == DFCS_SCROLLDOWN || kind == DFCS_SCROLLCOMBOBOX, mark);
+        Triangle(hdc, r, ScrollArrowPointing(state & 0xFF), mark);
         return TRUE;
     }
     DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include <platform_test_controls.h>
@@ -56,6 +59,46 @@ TEST(Painting, ScreenResolutionIsWhatWindowDcsReport) {
     EXPECT_EQ(GetDeviceCaps(screen, TECHNOLOGY), DT_RASDISPLAY);
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(GetSystemMetrics(SM_CXICON), 48);  // 32 at 96 dpi, scaled with LOGPIXELSY
+}
+
+// The lengths of the lines of a scroll arrow drawn in a 17-pixel button, across its axis, from
+// its base to its point.
+std::vector<int> ArrowLines(UINT kind) {
+    constexpr int kButton = 17;
+    const HDC screen = GetDC(nullptr);
+    const HDC hdc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, kButton, kButton);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(hdc, bitmap);
+    RECT button{0, 0, kButton, kButton};
+    DrawFrameControl(hdc, &button, DFC_SCROLL, kind);
+    const bool vertical = kind != DFCS_SCROLLLEFT && kind != DFCS_SCROLLRIGHT;
+    std::vector<int> lines;
+    for (int along = 0; along < kButton; ++along) {
+        int length = 0;
+        for (int across = 0; across < kButton; ++across) {
+            const COLORREF pixel =
+                vertical ? GetPixel(hdc, across, along) : GetPixel(hdc, along, across);
+            length += pixel == GetSysColor(COLOR_WINDOWTEXT);
+        }
+        if (length)
+            lines.push_back(length);
+    }
+    SelectObject(hdc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(hdc);
+    if (kind == DFCS_SCROLLUP || kind == DFCS_SCROLLLEFT)
+        std::reverse(lines.begin(), lines.end());
+    return lines;
+}
+
+// The arrow of a standard button is 7 pixels at its base and 4 long, pointing the way of its
+// kind.
+TEST(Painting, ScrollArrowsPointTheWayOfTheirKind) {
+    for (const UINT kind :
+         {DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT, DFCS_SCROLLRIGHT, DFCS_SCROLLCOMBOBOX}) {
+        EXPECT_THAT(ArrowLines(kind), ::testing::ElementsAre(7, 5, 3, 1)) << "kind " << kind;
+    }
 }
 
 TEST(Painting, AWindowIsSavedAsThePngAPersonSees) {
