@@ -26,12 +26,6 @@ constexpr FixedUnits kFixedUnits[] = {
     {u"verdana", 10, 120, {9, 20}},       {u"verdana", 10, 144, {11, 24}},
 };
 
-std::u16string Lower(std::u16string text) {
-    for (char16_t& c : text)
-        c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-    return text;
-}
-
 // The average width of the Latin letters and the height of a font, as the system measures
 // dialog base units.
 SIZE MeasuredUnits(HFONT font) {
@@ -63,9 +57,9 @@ DialogFont MakeDialogFont(const std::optional<resources::DialogFont>& font) {
     const size_t length = std::min<size_t>(font->typeface.size(), LF_FACESIZE - 1);
     std::copy_n(font->typeface.begin(), length, request.lfFaceName);
     DialogFont made{CreateFontIndirectW(&request), {}};
-    const std::u16string face = Lower(font->typeface);
     for (const FixedUnits& fixed : kFixedUnits) {
-        if (face == fixed.face && font->pointSize == fixed.pointSize && dpiY == fixed.dpi) {
+        if (_wcsicmp(font->typeface.c_str(), fixed.face) == 0 &&
+            font->pointSize == fixed.pointSize && dpiY == fixed.dpi) {
             made.baseUnits = fixed.units;
             return made;
         }

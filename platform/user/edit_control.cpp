@@ -243,10 +243,10 @@ bool Accepts(HWND hwnd, WCHAR c) {
 
 WCHAR Cased(HWND hwnd, WCHAR c) {
     const LONG_PTR style = StyleOf(hwnd);
-    if ((style & ES_UPPERCASE) && c >= u'a' && c <= u'z')
-        return static_cast<WCHAR>(c - 32);
-    if ((style & ES_LOWERCASE) && c >= u'A' && c <= u'Z')
-        return static_cast<WCHAR>(c + 32);
+    if (style & ES_UPPERCASE)
+        return towupper(c);
+    if (style & ES_LOWERCASE)
+        return towlower(c);
     return c;
 }
 

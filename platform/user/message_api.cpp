@@ -149,7 +149,7 @@ UINT RegisterWindowMessageW(LPCWSTR name) {
     static std::map<std::u16string, UINT> messages;
     std::u16string key(name);
     for (char16_t& c : key)
-        c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+        c = towupper(c);
     std::lock_guard lock(mutex);
     const auto [entry, added] = messages.try_emplace(key, 0xC000 + messages.size());
     return entry->second;

@@ -21,20 +21,14 @@ ClassTable& Classes() {
     return table;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               auto lower = [](char16_t c) {
-                   return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-               };
-               return lower(x) == lower(y);
-           });
+bool SameName(const std::u16string& name, LPCWSTR other) {
+    return _wcsicmp(name.c_str(), other) == 0;
 }
 
 bool Matches(const WindowClass& windowClass, LPCWSTR name) {
     if (IS_INTRESOURCE(name))
         return windowClass.atom == LOWORD(reinterpret_cast<ULONG_PTR>(name));
-    return SameName(windowClass.name, WideView(name));
+    return SameName(windowClass.name, name);
 }
 
 std::shared_ptr<WindowClass> MakeClass(const WNDCLASSEXW& w, bool system) {
@@ -108,7 +102,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
     ClassTable& table = Classes();
     for (const auto& existing : table.classes) {
         if (!existing->system && existing->instance == windowClass->hInstance &&
-            SameName(existing->name, platform::WideView(windowClass->lpszClassName)))
+            SameName(existing->name, windowClass->lpszClassName))
             return platform::Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS);
     }
     auto added = MakeClass(*windowClass, false);
