@@ -78,22 +78,10 @@ void SetCheck(HWND hwnd, ButtonState& state, UINT check) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-// The auto radio buttons of `hwnd`'s group: its siblings from the WS_GROUP one before it up to
-// the next WS_GROUP.
+// Unchecks the other auto radio buttons of `hwnd`'s group.
 void UncheckGroup(HWND hwnd) {
-    const HWND parent = GetParent(hwnd);
-    HWND start = hwnd;
-    while (!(StyleOf(start) & WS_GROUP)) {
-        const HWND previous = GetWindow(start, GW_HWNDPREV);
-        if (!previous)
-            break;
-        start = previous;
-    }
-    for (HWND sibling = start; sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
-        if (sibling != start && (StyleOf(sibling) & WS_GROUP))
-            break;
-        if (sibling != hwnd && GetParent(sibling) == parent &&
-            TypeOf(sibling) == BS_AUTORADIOBUTTON &&
+    for (HWND sibling : GroupOf(hwnd)) {
+        if (sibling != hwnd && TypeOf(sibling) == BS_AUTORADIOBUTTON &&
             SendMessageW(sibling, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
             SendMessageW(sibling, BM_SETCHECK, BST_UNCHECKED, 0);
     }

@@ -84,6 +84,21 @@ LONG_PTR StyleOf(HWND hwnd) {
     return GetWindowLongPtrW(hwnd, GWL_STYLE);
 }
 
+std::vector<HWND> GroupOf(HWND control) {
+    HWND start = control;
+    while (!(StyleOf(start) & WS_GROUP)) {
+        const HWND previous = GetWindow(start, GW_HWNDPREV);
+        if (!previous)
+            break;
+        start = previous;
+    }
+    std::vector<HWND> group{start};
+    for (HWND next = GetWindow(start, GW_HWNDNEXT); next && !(StyleOf(next) & WS_GROUP);
+         next = GetWindow(next, GW_HWNDNEXT))
+        group.push_back(next);
+    return group;
+}
+
 UINT ReadingOrderFlags(HWND hwnd) {
     return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_RTLREADING) ? DT_RTLREADING : 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -91,6 +92,9 @@ bool IsInClient(HWND hwnd, LPARAM lParam);
 
 std::u16string TextOf(HWND hwnd);
 LONG_PTR StyleOf(HWND hwnd);
+// The group of `control` among its siblings, in z-order: from the WS_GROUP one at or before it
+// up to the next WS_GROUP.
+std::vector<HWND> GroupOf(HWND control);
 // The DrawTextW flags a window's right-to-left reading order asks for.
 UINT ReadingOrderFlags(HWND hwnd);
 // The height of a line of text in the control's font.

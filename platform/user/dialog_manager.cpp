@@ -9,8 +9,10 @@
 #include <windows.h>
 
 #include "gdi_application/device_caps.h"
+#include "user/control_support.h"
 #include "user/dialog_builder.h"
 #include "user/dialog_state.h"
+#include "user/dialog_units.h"
 #include "user/modal_loop.h"
 #include "user/window.h"
 
@@ -223,28 +225,11 @@ HWND DialogChild(HWND dialog, HWND hwnd) {
     return hwnd;
 }
 
-// The group of `control`: from the WS_GROUP control at or before it to the next WS_GROUP.
-std::vector<HWND> GroupOf(HWND dialog, HWND control) {
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    const auto at = std::find(children.begin(), children.end(), control);
-    if (at == children.end())
-        return {};
-    auto start = at;
-    while (start != children.begin() && !(GetWindowLongPtrW(*start, GWL_STYLE) & WS_GROUP))
-        --start;
-    auto end = at + 1;
-    while (end != children.end() && !(GetWindowLongPtrW(*end, GWL_STYLE) & WS_GROUP))
-        ++end;
-    return {start, end};
-}
-
 // Tab into a group of radio buttons lands on the checked one.
-HWND CheckedRadioOfGroup(HWND dialog, HWND control) {
+HWND CheckedRadioOfGroup(HWND control) {
     if (!(SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
         return control;
-    for (HWND member : GroupOf(dialog, control)) {
+    for (HWND member : GroupOf(control)) {
         if ((SendMessageW(member, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) && IsNavigable(member) &&
             SendMessageW(member, BM_GETCHECK, 0, 0) == BST_CHECKED)
             return member;
@@ -252,8 +237,8 @@ HWND CheckedRadioOfGroup(HWND dialog, HWND control) {
     return control;
 }
 
-HWND InGroupOrder(HWND dialog, HWND control, bool previous) {
-    const std::vector<HWND> group = GroupOf(dialog, control);
+HWND InGroupOrder(HWND control, bool previous) {
+    const std::vector<HWND> group = GroupOf(control);
     const auto at = std::find(group.begin(), group.end(), control);
     if (at == group.end())
         return control;
@@ -419,7 +404,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
         const HWND next =
             children[previous ? (index + count - step) % count : (index + step) % count];
         if (IsNavigable(next) && (GetWindowLongPtrW(next, GWL_STYLE) & WS_TABSTOP))
-            return CheckedRadioOfGroup(dialog, next);
+            return CheckedRadioOfGroup(next);
     }
     return control;
 }
@@ -427,16 +412,14 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     if (!control || !IsChild(dialog, control))
         return GetNextDlgTabItem(dialog, nullptr, FALSE);
-    return InGroupOrder(dialog, DialogChild(dialog, control), previous != FALSE);
+    return InGroupOrder(DialogChild(dialog, control), previous != FALSE);
 }
 
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     const DialogState* state = FindDialogState(dialog);
     if (!state || !rect)
         return platform::Fail(ERROR_INVALID_WINDOW_HANDLE);
-    *rect = {MulDiv(rect->left, state->baseUnits.cx, 4), MulDiv(rect->top, state->baseUnits.cy, 8),
-             MulDiv(rect->right, state->baseUnits.cx, 4),
-             MulDiv(rect->bottom, state->baseUnits.cy, 8)};
+    *rect = DialogUnitsToPixels(*rect, state->baseUnits);
     return TRUE;
 }
 
