@@ -149,9 +149,10 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
         metrics.tmHeight + ((format & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
     const int width = rect->right - rect->left;
     const std::u16string expanded = (format & DT_EXPANDTABS) ? ExpandTabs(source) : source;
+    const Line prefixed = WithoutPrefix(expanded, format);
     std::vector<Line> lines;
     int widest = 0;
-    for (const auto& raw : BreakLines(hdc, WithoutPrefix(expanded, format).text, format, width)) {
+    for (const auto& raw : BreakLines(hdc, prefixed.text, format, width)) {
         Line line{raw, -1};
         if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
             !(format & DT_CALCRECT))
@@ -159,14 +160,13 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
         widest = std::max(widest, Width(hdc, line.text));
         lines.push_back(line);
     }
-    // The prefix's underline belongs to the first line; lines are broken after it is found.
-    const Line prefixed = WithoutPrefix(expanded, format);
+    // The prefix's underline belongs to the first line.
     if (!lines.empty() && prefixed.underline >= 0 &&
         prefixed.underline < static_cast<int>(lines.front().text.size()))
         lines.front().underline = prefixed.underline;
     const int height = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + ((format & DT_WORDBREAK) ? std::max(widest, 0) : widest);
+        rect->right = rect->left + widest;
         rect->bottom = rect->top + height;
         return height;
     }

@@ -227,14 +227,12 @@ HICON CreateIconIndirect(PICONINFO info) {
     icon->isIcon = info->fIcon;
     icon->hotspot = {static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
     icon->size = {mask.bmWidth, info->hbmColor ? mask.bmHeight : mask.bmHeight / 2};
-    const HDC screen = GetDC(nullptr);
-    const auto copy = [&](HBITMAP source, bool mono) {
+    const auto copy = [](HBITMAP source, bool mono) {
         BITMAP shape{};
         GetObjectW(source, sizeof shape, &shape);
         return Scaled(source, {shape.bmWidth, shape.bmHeight}, {shape.bmWidth, shape.bmHeight},
                       mono);
     };
-    ReleaseDC(nullptr, screen);
     icon->mask = copy(info->hbmMask, true);
     icon->color = info->hbmColor ? copy(info->hbmColor, false) : nullptr;
     return AddIcon(std::move(icon));
