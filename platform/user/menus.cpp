@@ -1,7 +1,6 @@
 // Menus as a list of items: popup menus and each window's system menu, which starts with the
 // items the window's styles allow (Restore, Move, Size, Minimize, Maximize, Close).
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +9,7 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "base/handle_table.h"
 #include "user/window.h"
 
 namespace {
@@ -24,28 +24,18 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
-struct MenuTable {
-    std::map<HMENU, std::unique_ptr<Menu>> menus;
-    std::map<HWND, HMENU> systemMenus;
-    ULONG_PTR next = 0x100;
-};
-
-MenuTable& Menus() {
-    static MenuTable table;  // guarded by WindowLock()
-    return table;
+// The items of every menu are guarded by WindowLock().
+platform::HandleTable<Menu>& Menus() {
+    static platform::HandleTable<Menu> menus;
+    return menus;
 }
 
 Menu* Find(HMENU menu) {
-    const auto found = Menus().menus.find(menu);
-    return found == Menus().menus.end() ? nullptr : found->second.get();
+    return Menus().Find(menu).get();
 }
 
 HMENU MakeMenu() {
-    MenuTable& table = Menus();
-    const auto handle = reinterpret_cast<HMENU>(table.next);
-    table.next += 4;
-    table.menus[handle] = std::make_unique<Menu>();
-    return handle;
+    return static_cast<HMENU>(Menus().Add(std::make_shared<Menu>()));
 }
 
 // The item's index for MF_BYPOSITION or MF_BYCOMMAND; -1 when there is none.
@@ -93,7 +83,7 @@ HMENU CreatePopupMenu() {
 
 BOOL DestroyMenu(HMENU menu) {
     std::lock_guard lock(WindowLock());
-    if (!Menus().menus.erase(menu))
+    if (!Menus().Remove(menu))
         return platform::Fail(ERROR_INVALID_MENU_HANDLE);
     return TRUE;
 }
@@ -104,8 +94,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     if (!window)
         return nullptr;
     std::lock_guard lock(WindowLock());
-    MenuTable& table = Menus();
-    HMENU& menu = table.systemMenus[hwnd];
+    HMENU& menu = window->systemMenu;
     if (!menu || !Find(menu)) {
         menu = MakeMenu();
         FillSystemMenu(*Find(menu), window->style);

@@ -133,6 +133,8 @@ void SendNcDestroy(HWND hwnd) {
     ForgetWindowMessages(hwnd);
     WindowEvents().Destroyed(hwnd);
     RemoveWindow(hwnd);
+    if (window->systemMenu)
+        DestroyMenu(window->systemMenu);
 }
 
 void MarkDestroying(const std::shared_ptr<Window>& window) {

@@ -157,4 +157,19 @@ TEST(Modal, SystemMenuFollowsTheWindowsBoxes) {
     EXPECT_EQ(restored.right, 310);
 }
 
+TEST(Modal, SystemMenuGoesWithItsWindowAndIsNoWindowHandle) {
+    RegisterRecorder();
+    const HWND window = MakeRecorder(WS_OVERLAPPEDWINDOW, 10, 10, 300, 200);
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(menu)));
+    EXPECT_FALSE(DestroyMenu(reinterpret_cast<HMENU>(window)));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+    EXPECT_EQ(GetMenuItemCount(menu), 7);
+
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(GetMenuItemCount(menu), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+}
+
 }  // namespace
