@@ -158,14 +158,12 @@ void ReleaseInputOf(HWND hwnd) {
         ActivateNextWindow(hwnd);
 }
 
-LONG_PTR* ExtraSlot(Window& window, int index, size_t size) {
-    if (index < 0 || static_cast<size_t>(index) + size > window.extra.size())
-        return nullptr;
-    return reinterpret_cast<LONG_PTR*>(window.extra.data() + index);
+bool FitsExtra(const Window& window, int index, size_t size) {
+    return index >= 0 && static_cast<size_t>(index) + size <= window.extra.size();
 }
 
-LONG_PTR ReadExtra(Window& window, int index, size_t size) {
-    if (index < 0 || static_cast<size_t>(index) + size > window.extra.size())
+LONG_PTR ReadExtra(const Window& window, int index, size_t size) {
+    if (!FitsExtra(window, index, size))
         return platform::Fail<LONG_PTR>(ERROR_INVALID_INDEX);
     LONG_PTR value = 0;
     if (size == sizeof(LONG)) {
@@ -179,9 +177,9 @@ LONG_PTR ReadExtra(Window& window, int index, size_t size) {
 }
 
 LONG_PTR WriteExtra(Window& window, int index, LONG_PTR value, size_t size) {
+    if (!FitsExtra(window, index, size))
+        return platform::Fail<LONG_PTR>(ERROR_INVALID_INDEX);
     const LONG_PTR previous = ReadExtra(window, index, size);
-    if (!ExtraSlot(window, index, size))
-        return 0;
     if (size == sizeof(LONG)) {
         const LONG small = static_cast<LONG>(value);
         std::memcpy(window.extra.data() + index, &small, sizeof small);
