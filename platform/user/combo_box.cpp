@@ -9,6 +9,7 @@
 
 #include "user/control_classes.h"
 #include "user/control_support.h"
+#include "user/copy_text.h"
 #include "user/list_box.h"
 
 namespace platform::user {
@@ -328,11 +329,7 @@ LRESULT FieldText(HWND hwnd, ComboState& state, UINT message, WPARAM wParam, LPA
     }
     if (!lParam || wParam == 0)
         return 0;
-    const size_t count = std::min<size_t>(text.size(), wParam - 1);
-    auto* buffer = reinterpret_cast<WCHAR*>(lParam);
-    std::copy_n(text.begin(), count, buffer);
-    buffer[count] = 0;
-    return static_cast<LRESULT>(count);
+    return static_cast<LRESULT>(CopyText(text, reinterpret_cast<LPWSTR>(lParam), wParam));
 }
 
 LRESULT HandleCombo(HWND hwnd, ComboState& state, UINT message, WPARAM wParam, LPARAM lParam) {

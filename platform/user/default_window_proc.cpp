@@ -5,6 +5,7 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "user/copy_text.h"
 #include "user/nonclient.h"
 #include "user/scroll_bar.h"
 #include "user/window.h"
@@ -42,10 +43,7 @@ LRESULT GetText(HWND hwnd, WPARAM size, LPWSTR buffer) {
         return 0;
     const auto window = PeekWindowObject(hwnd);
     std::lock_guard lock(WindowLock());
-    const size_t count = std::min<size_t>(window->text.size(), size - 1);
-    std::copy_n(window->text.begin(), count, buffer);
-    buffer[count] = 0;
-    return static_cast<LRESULT>(count);
+    return static_cast<LRESULT>(CopyText(window->text, buffer, size));
 }
 
 // A class brush is a brush handle or a system colour index plus one.

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "base/handle_table.h"
+#include "user/copy_text.h"
 #include "user/window.h"
 
 namespace {
@@ -74,6 +75,7 @@ void FillSystemMenu(Menu& menu, DWORD style) {
 
 }  // namespace
 
+using platform::user::CopyText;
 using platform::user::WindowLock;
 
 HMENU CreatePopupMenu() {
@@ -184,8 +186,5 @@ int GetMenuStringW(HMENU handle, UINT item, LPWSTR text, int maxCount, UINT flag
     const std::u16string& label = menu->items[static_cast<size_t>(at)].text;
     if (!text || maxCount <= 0)
         return static_cast<int>(label.size());
-    const size_t count = std::min(label.size(), static_cast<size_t>(maxCount - 1));
-    std::copy_n(label.begin(), count, text);
-    text[count] = 0;
-    return static_cast<int>(count);
+    return static_cast<int>(CopyText(label, text, static_cast<size_t>(maxCount)));
 }

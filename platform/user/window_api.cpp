@@ -5,6 +5,7 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "user/copy_text.h"
 #include "user/input_state.h"
 #include "user/message_queue.h"
 #include "user/nonclient.h"
@@ -633,11 +634,8 @@ int GetClassNameW(HWND hwnd, LPWSTR className, int maxCount) {
     const auto window = FindWindowObject(hwnd);
     if (!window || !className || maxCount <= 0)
         return platform::Fail(ERROR_INVALID_PARAMETER, 0);
-    const std::u16string& name = window->windowClass->name;
-    const int count = std::min(static_cast<int>(name.size()), maxCount - 1);
-    std::copy_n(name.begin(), count, className);
-    className[count] = 0;
-    return count;
+    return static_cast<int>(
+        CopyText(window->windowClass->name, className, static_cast<size_t>(maxCount)));
 }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
