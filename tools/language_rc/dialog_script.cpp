@@ -76,7 +76,7 @@ bool IsStatic(ControlKind kind) {
 
 bool IsTabbed(const DialogTemplate& dialog) {
     return dialog.kind == TemplateKind::kTabbedPage || dialog.kind == TemplateKind::kTabbedDialog ||
-           (dialog.kind == TemplateKind::kChild && dialog.id >= 21500);
+           dialog.kind == TemplateKind::kTabbedChild;
 }
 
 // The controls a template's kind adds around its page block.
@@ -133,6 +133,7 @@ uint32_t DialogStyle(const DialogTemplate& dialog) {
         case TemplateKind::kTabbedPage:
             return base | kChild;
         case TemplateKind::kChild:
+        case TemplateKind::kTabbedChild:
             return base | kChild | kDialogControl;
         case TemplateKind::kDialog:
         case TemplateKind::kTabbedDialog:

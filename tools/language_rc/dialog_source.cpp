@@ -35,7 +35,7 @@ const std::map<std::string, TemplateKind>& TemplateKinds() {
     static const std::map<std::string, TemplateKind> kinds = {
         {"page", TemplateKind::kPage},     {"tabbed-page", TemplateKind::kTabbedPage},
         {"dialog", TemplateKind::kDialog}, {"tabbed-dialog", TemplateKind::kTabbedDialog},
-        {"child", TemplateKind::kChild},
+        {"child", TemplateKind::kChild},   {"tabbed-child", TemplateKind::kTabbedChild},
     };
     return kinds;
 }

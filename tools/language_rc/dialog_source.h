@@ -35,7 +35,7 @@ struct Control {
     std::string onlyLanguage;  // when set, only the module of this language code holds it
 };
 
-enum class TemplateKind { kPage, kTabbedPage, kDialog, kTabbedDialog, kChild };
+enum class TemplateKind { kPage, kTabbedPage, kDialog, kTabbedDialog, kChild, kTabbedChild };
 
 struct DialogTemplate {
     int id;
