@@ -3,6 +3,8 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "source_file.h"
 
@@ -40,6 +42,11 @@ const std::map<std::string, TemplateKind>& TemplateKinds() {
     return kinds;
 }
 
+bool IsNumber(const std::string& word) {
+    return !word.empty() && word.size() <= 5 &&
+           word.find_first_not_of("0123456789") == std::string::npos;
+}
+
 class SourceLine {
 public:
     SourceLine(const std::string& line, std::string where)
@@ -57,10 +64,19 @@ public:
 
     int Number() {
         const std::string word = Word();
-        if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos ||
-            word.size() > 5)
+        if (!IsNumber(word))
             Fail("expected a number, found \"" + word + "\"");
         return std::stoi(word);
+    }
+
+    // A size such as 250x250.
+    std::pair<int, int> Size() {
+        const std::string word = Word();
+        const size_t cross = word.find('x');
+        if (cross == std::string::npos || !IsNumber(word.substr(0, cross)) ||
+            !IsNumber(word.substr(cross + 1)))
+            Fail("expected a size such as 250x250, found \"" + word + "\"");
+        return {std::stoi(word.substr(0, cross)), std::stoi(word.substr(cross + 1))};
     }
 
     template <typename Kind>
@@ -102,12 +118,7 @@ DialogTemplate ParseTemplate(SourceLine& line) {
     DialogTemplate dialog{};
     dialog.id = line.Number();
     dialog.kind = line.Lookup(TemplateKinds(), "template kind");
-    const std::string size = line.Word();
-    const size_t cross = size.find('x');
-    if (cross == std::string::npos || size.find_first_not_of("0123456789x") != std::string::npos)
-        line.Fail("expected a size such as 250x250, found \"" + size + "\"");
-    dialog.width = std::stoi(size.substr(0, cross));
-    dialog.height = std::stoi(size.substr(cross + 1));
+    std::tie(dialog.width, dialog.height) = line.Size();
     dialog.page = line.Word();
     const std::string nav = line.Word();
     if (nav == "nav")
