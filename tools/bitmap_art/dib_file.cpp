@@ -1,5 +1,6 @@
 #include "dib_file.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -84,17 +85,64 @@ Rgb OverWhite(uint32_t pixel) {
     return {channel(16), channel(8), channel(0)};
 }
 
+uint8_t Clamp(int value) {
+    return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
+
+// Lays the picture over white and reduces it to the palette with Floyd-Steinberg error
+// diffusion, so that an area keeps its colour on average. The surface is left showing the
+// palette colours chosen; returns their indices, top row first.
+std::vector<uint8_t> ReduceToPalette(cairo_surface_t* surface, const std::vector<Rgb>& palette) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    std::vector<uint8_t> indices(static_cast<size_t>(width) * height);
+    // Sixteenths of the error carried into this row and the next, one pixel of margin each side.
+    using Error = std::array<int, 3>;
+    std::vector<Error> error(width + 2);
+    std::vector<Error> nextError(width + 2);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        std::fill(nextError.begin(), nextError.end(), Error{});
+        for (int x = 0; x < width; ++x) {
+            const Rgb drawn = OverWhite(row[x]);
+            const Error& carried = error[x + 1];
+            const Error wanted = {drawn.red + carried[0] / 16, drawn.green + carried[1] / 16,
+                                  drawn.blue + carried[2] / 16};
+            const uint8_t index =
+                NearestIndex(palette, {Clamp(wanted[0]), Clamp(wanted[1]), Clamp(wanted[2])});
+            const Rgb& held = palette[index];
+            indices[static_cast<size_t>(y) * width + x] = index;
+            row[x] = 0xFF000000u | (held.red << 16) | (held.green << 8) | held.blue;
+            const Error left = {wanted[0] - held.red, wanted[1] - held.green,
+                                wanted[2] - held.blue};
+            for (int c = 0; c < 3; ++c) {
+                error[x + 2][c] += left[c] * 7;
+                nextError[x][c] += left[c] * 3;
+                nextError[x + 1][c] += left[c] * 5;
+                nextError[x + 2][c] += left[c];
+            }
+        }
+        std::swap(error, nextError);
+    }
+    cairo_surface_mark_dirty(surface);
+    return indices;
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeBitmapFile(cairo_surface_t* surface, int bitCount) {
     if (bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         throw std::invalid_argument("unsupported bit count");
     cairo_surface_flush(surface);
+    const std::vector<Rgb> palette = bitCount <= 8 ? Palette(bitCount) : std::vector<Rgb>{};
+    const std::vector<uint8_t> indices =
+        bitCount <= 8 ? ReduceToPalette(surface, palette) : std::vector<uint8_t>{};
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const int sourceStride = cairo_image_surface_get_stride(surface);
     const uint8_t* source = cairo_image_surface_get_data(surface);
-    const std::vector<Rgb> palette = bitCount <= 8 ? Palette(bitCount) : std::vector<Rgb>{};
     const uint32_t stride = ((width * bitCount + 31) / 32) * 4;
     const uint32_t bitsOffset = 14 + 40 + static_cast<uint32_t>(palette.size()) * 4;
 
@@ -130,16 +178,18 @@ std::vector<uint8_t> EncodeBitmapFile(cairo_surface_t* surface, int bitCount) {
                     bits[x * 4 + i] = static_cast<uint8_t>(row[x] >> (8 * i));
                 continue;
             }
-            const Rgb colour = OverWhite(row[x]);
             if (bitCount == 24) {
+                const Rgb colour = OverWhite(row[x]);
                 bits[x * 3] = colour.blue;
                 bits[x * 3 + 1] = colour.green;
                 bits[x * 3 + 2] = colour.red;
-            } else if (bitCount == 8) {
-                bits[x] = NearestIndex(palette, colour);
-            } else {
-                bits[x / 2] |= NearestIndex(palette, colour) << (x % 2 ? 0 : 4);
+                continue;
             }
+            const uint8_t index = indices[static_cast<size_t>(y) * width + x];
+            if (bitCount == 8)
+                bits[x] = index;
+            else
+                bits[x / 2] |= index << (x % 2 ? 0 : 4);
         }
         file.insert(file.end(), bits.begin(), bits.end());
     }

@@ -1,6 +1,7 @@
 #include "dib_file.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <cairo.h>
@@ -89,6 +90,52 @@ TEST_F(DibFile, PaletteBitsPointAtTheNearestColour) {
     EXPECT_EQ(entry(red), (std::vector<uint8_t>{0, 0, 255}));
     EXPECT_EQ(entry(green), (std::vector<uint8_t>{0, 255, 0}));
     EXPECT_EQ(entry(blue), (std::vector<uint8_t>{255, 0, 0}));
+}
+
+// A 32 x 32 area of one colour that neither palette holds keeps that colour on average, and the
+// surface is left showing, pixel for pixel, the palette colours the file holds.
+TEST(DibFilePalettes, AnAreaKeepsItsColourOnAverageAndTheSurfaceShowsTheFile) {
+    constexpr int kSide = 32;
+    const struct {
+        int bitCount;
+        int red, green, blue;
+    } cases[] = {
+        {8, 13, 26, 64},    // dark navy, between the colour cube's levels
+        {8, 200, 120, 40},  // orange
+        {4, 96, 96, 96},    // grey, between black and the standard greys
+        {4, 220, 60, 140},  // pink
+    };
+    for (const auto& c : cases) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        const std::vector<uint8_t> file = bitmap_art::EncodeBitmapFile(surface, c.bitCount);
+        const size_t bits = Read(file, 10, 4);
+        const uint32_t stride = kSide * c.bitCount / 8;
+        const auto* shown = cairo_image_surface_get_data(surface);
+        const int shownStride = cairo_image_surface_get_stride(surface);
+        long sum[3] = {};
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const uint8_t packed = file[bits + (kSide - 1 - y) * stride + x * c.bitCount / 8];
+                const int index = c.bitCount == 8 ? packed : (x % 2 ? packed & 0x0F : packed >> 4);
+                const size_t entry = 54 + index * 4;  // blue, green, red
+                uint32_t pixel;
+                std::memcpy(&pixel, shown + y * shownStride + x * 4, sizeof pixel);
+                ASSERT_EQ(pixel, 0xFF000000u | Read(file, entry, 3))
+                    << c.bitCount << " bits, pixel " << x << "," << y;
+                for (int channel = 0; channel < 3; ++channel)
+                    sum[channel] += file[entry + 2 - channel];
+            }
+        }
+        cairo_surface_destroy(surface);
+        const int drawn[3] = {c.red, c.green, c.blue};
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(sum[channel] / double(kSide * kSide), drawn[channel], 3.0)
+                << c.bitCount << " bits, channel " << channel;
+    }
 }
 
 TEST(DibFileDepths, RefusesDepthsTheModuleDoesNotHold) {
