@@ -15,10 +15,8 @@ function(add_fuzz_target name source)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         # libFuzzer is linked as a library, after a sanitizer's runtime, which must come first.
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
-            OUTPUT_VARIABLE runtimes OUTPUT_STRIP_TRAILING_WHITESPACE)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
-        target_link_libraries(${name} PRIVATE ${runtimes}/libclang_rt.fuzzer-x86_64.a)
+        target_link_libraries(${name} PRIVATE ${CLANG_RUNTIME_DIRECTORY}/libclang_rt.fuzzer-x86_64.a)
         set(corpusOnly -runs=0)
     else()
         target_link_libraries(${name} PRIVATE fuzz_corpus_runner)
