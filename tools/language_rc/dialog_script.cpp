@@ -26,8 +26,6 @@ constexpr uint32_t kStaticRight = 0x2;
 constexpr uint32_t kExLayoutRightToLeft = 0x00400000;
 constexpr uint32_t kExRightToLeftReading = 0x00002000;
 
-constexpr int kNavigationColumn = 70;
-
 struct ControlClass {
     const char* name;
     uint32_t style;
@@ -157,7 +155,7 @@ std::string Template(const DialogTemplate& dialog, const std::vector<Control>& p
     script += "BEGIN\n";
     for (const Control& control : FrameControls(dialog))
         script += ControlLine(control, strings, mirrored);
-    const int offset = dialog.kind == TemplateKind::kTabbedPage ? kNavigationColumn : 0;
+    const int offset = PageBlockOffset(dialog.kind);
     for (Control control : page) {
         if (!control.onlyLanguage.empty() && control.onlyLanguage != language)
             continue;

@@ -130,7 +130,25 @@ DialogTemplate ParseTemplate(SourceLine& line) {
     return dialog;
 }
 
+// Every control of the block lies inside the template; a combo box's height is that of its
+// dropped list, so only its top must.
+void CheckFits(const SourceLine& line, const DialogTemplate& dialog,
+               const std::vector<Control>& page) {
+    for (const Control& control : page) {
+        const int right = PageBlockOffset(dialog.kind) + control.x + control.width;
+        const int bottom = control.y + (control.kind == ControlKind::kCombo ? 1 : control.height);
+        if (right > dialog.width || bottom > dialog.height)
+            line.Fail("control " + std::to_string(control.id) + " of page block \"" + dialog.page +
+                      "\" reaches past the template's " + std::to_string(dialog.width) + "x" +
+                      std::to_string(dialog.height));
+    }
+}
+
 }  // namespace
+
+int PageBlockOffset(TemplateKind kind) {
+    return kind == TemplateKind::kTabbedPage ? 70 : 0;
+}
 
 DialogSource ParseDialogSource(const std::string& source, const std::string& path) {
     DialogSource parsed;
@@ -166,6 +184,7 @@ DialogSource ParseDialogSource(const std::string& source, const std::string& pat
             const DialogTemplate dialog = ParseTemplate(line);
             if (!parsed.pages.contains(dialog.page))
                 line.Fail("no page block \"" + dialog.page + "\"");
+            CheckFits(line, dialog, parsed.pages.at(dialog.page));
             if (!templateIds.insert(dialog.id).second)
                 line.Fail("template " + std::to_string(dialog.id) + " appears twice");
             parsed.templates.push_back(dialog);

@@ -45,13 +45,18 @@ struct DialogTemplate {
     int navigationButtons = 0;  // tabbed pages
 };
 
+// How far right a template of this kind moves its page block: tabbed pages put their navigation
+// column on the left.
+int PageBlockOffset(TemplateKind kind);
+
 struct DialogSource {
     std::map<std::string, std::vector<Control>> pages;
     std::vector<DialogTemplate> templates;
 };
 
 // Parses the source; throws std::runtime_error naming the file and line of the first fault
-// (an unknown word, a missing number, a template naming no page block, an id given twice).
+// (an unknown word, a missing number, a template naming no page block or too small for one of
+// its controls, an id given twice).
 DialogSource ParseDialogSource(const std::string& source, const std::string& path);
 DialogSource ReadDialogSource(const std::string& path);
 

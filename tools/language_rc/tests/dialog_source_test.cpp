@@ -37,6 +37,12 @@ TEST(DialogSource, ReadsPageBlocksAndTemplates) {
     EXPECT_EQ(source.templates[1].kind, language_rc::TemplateKind::kTabbedPage);
     EXPECT_EQ(source.templates[1].width, 316);
     EXPECT_EQ(source.templates[1].navigationButtons, 2);
+    EXPECT_NO_THROW(
+        ParseDialogSource("page p\n    check 7 5 5 10 10\n    combo 8 0 14 5 60\n"
+                          "template 1 dialog 15x15 p\n"
+                          "template 2 tabbed-page 85x15 p nav 1\n",
+                          "d.txt"))
+        << "controls up to the edges, a combo box's dropped list past them";
 }
 
 TEST(DialogSource, RefusesFaultsNamingFileAndLine) {
@@ -63,6 +69,14 @@ TEST(DialogSource, RefusesFaultsNamingFileAndLine) {
         {"page p\ntemplate 1 page 10x10 p\ntemplate 1 page 10x10 p\n",
          "d.txt:3: template 1 appears twice"},
         {"dialog 1\n", "d.txt:1: unknown line \"dialog\""},
+        {"page p\n    check 7 5 5 10 10\ntemplate 1 dialog 14x20 p\n",
+         "d.txt:3: control 7 of page block \"p\" reaches past the template's 14x20"},
+        {"page p\n    check 7 5 5 10 10\ntemplate 1 dialog 20x14 p\n",
+         "d.txt:3: control 7 of page block \"p\" reaches past the template's 20x14"},
+        {"page p\n    check 7 5 5 10 10\ntemplate 1 tabbed-page 84x20 p nav 1\n",
+         "d.txt:3: control 7 of page block \"p\" reaches past the template's 84x20"},
+        {"page p\n    combo 7 5 15 10 60\ntemplate 1 dialog 15x15 p\n",
+         "d.txt:3: control 7 of page block \"p\" reaches past the template's 15x15"},
     };
     for (const auto& c : cases) {
         try {
