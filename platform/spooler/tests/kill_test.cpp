@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -147,6 +149,24 @@ std::map<DWORD, std::vector<Send>> ReadJournal(const std::string& path) {
     return sends;
 }
 
+// Waits until the sender has ended (its wait status) or its port's journal has reached `bytes`
+// (nothing). A sender that gets nowhere for a minute is a fault.
+std::optional<int> ExitOrProgress(pid_t sender, const std::string& journalPath, uintmax_t bytes) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        int status = 0;
+        if (waitpid(sender, &status, WNOHANG) == sender)
+            return status;
+        if (std::filesystem::file_size(journalPath) >= bytes)
+            return std::nullopt;
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            ADD_FAILURE() << "the sender gets nowhere";
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // The process that sends a printer's queue is killed at random points, again and again, each
 // time taking the queue over from the one before: every job reaches the port once, or again
 // from its start with its restart shown; none is lost, none is sent half as its last send,
@@ -161,21 +181,22 @@ TEST(KilledSender, EveryJobReachesThePortOnceOrVisiblyRestarted) {
 
     const unsigned seed = std::random_device()();
     std::mt19937 random(seed);
-    // Sending a job takes a few registry transactions, each flushed to disk: tens of
-    // milliseconds. The kills fall anywhere in the first jobs of each run; the runs grow longer
-    // as the kills add up, so that the queue is done however loaded the machine is.
+    // Each run is killed once the port has taken a random part of the queue (up to about three
+    // jobs), a little later still: the kills fall anywhere between taking the queue over and
+    // marking a job printed, and every run gets on however loaded the machine is.
+    std::uniform_int_distribution<uintmax_t> progressBytes(0, 2000);
+    std::uniform_int_distribution<int> lateUs(0, 50000);
     int kills = 0;
     for (int runs = 0;; ++runs) {
         ASSERT_LT(runs, 5000) << "the queue is never done (seed " << seed << ")";
+        const uintmax_t killAt = std::filesystem::file_size(journalPath) + progressBytes(random);
         const pid_t sender = StartChild([&] { return SendQueue(journalPath); });
-        const int longestUs = 200000 * (1 + kills / 50);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution(0, longestUs)(random)));
-        int status = 0;
-        if (waitpid(sender, &status, WNOHANG) == sender) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        const std::optional<int> status = ExitOrProgress(sender, journalPath, killAt);
+        if (status) {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
             break;
         }
+        std::this_thread::sleep_for(std::chrono::microseconds(lateUs(random)));
         kill(sender, SIGKILL);
         waitpid(sender, nullptr, 0);
         ++kills;
