@@ -78,26 +78,28 @@ void StopAtExit() {
     StopEngine();
 }
 
-// Spool files that no job has (their job's removal was cut short) go.
+// Spool files that no job has (their job's removal was cut short) go. A job is recorded before
+// its spool file is made, so the files are listed first: a job spooled meanwhile is known.
 void SweepOrphanSpoolFiles() {
+    const std::vector<DWORD> files = SpoolFileIds();
     const std::optional<std::set<DWORD>> known = KnownJobIds();
     if (!known)
         return;
-    for (const DWORD id : SpoolFileIds()) {
+    for (const DWORD id : files) {
         if (!known->contains(id))
             DeleteSpoolFile(id);
     }
 }
 
-// Taking the queue, the despooler finishes what one before it (in a process that ended or died)
-// left: jobs marked printed or deleted go, and jobs left printing were cut short while sending:
-// they are sent again from their start, and show it.
 // A job printed or deleted whose removal was cut short: the despooler taking the queue removes it.
 bool IsLeftToRemove(const PrinterRecord& printer, const JobRecord& job) {
     const bool keeps = (printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0;
     return (job.status & JOB_STATUS_DELETING) || ((job.status & JOB_STATUS_PRINTED) && !keeps);
 }
 
+// Taking the queue, the despooler finishes what one before it (in a process that ended or died)
+// left: jobs marked printed or deleted go, and jobs left printing were cut short while sending:
+// they are sent again from their start, and show it.
 void TakeOverQueue(const PrinterRecord& printer) {
     for (const JobRecord& job : LoadJobs(printer.name)) {
         if (IsLeftToRemove(printer, job)) {
