@@ -149,8 +149,7 @@ BOOL EnumFormsW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD n
                 LPDWORD returned) try {
     if (returned != nullptr)
         *returned = 0;
-    MessageWriter arguments = Message(handle, level);
-    return RequestInfo(kEnumForms, std::move(Put(arguments, buffer, size)), buffer, needed,
+    return RequestInfo(kEnumForms, Message(handle, level), buffer, size, needed,
                        [&](MessageReader& results) {
                            const DWORD count = results.Number();
                            if (returned != nullptr)
@@ -161,8 +160,7 @@ EXPORT_GUARD(FALSE)
 
 BOOL GetFormW(HANDLE handle, LPWSTR formName, DWORD level, LPBYTE buffer, DWORD size,
               LPDWORD needed) try {
-    MessageWriter arguments = Message(handle, WideView(formName), level);
-    return RequestInfo(kGetForm, std::move(Put(arguments, buffer, size)), buffer, needed);
+    return RequestInfo(kGetForm, Message(handle, WideView(formName), level), buffer, size, needed);
 }
 EXPORT_GUARD(FALSE)
 

@@ -325,12 +325,10 @@ const bool registered = service::RegisterRequests({
 }  // namespace
 
 BOOL AddJobW(HANDLE handle, DWORD level, LPBYTE data, DWORD size, LPDWORD needed) try {
-    MessageWriter arguments = Message(handle, level);
-    return RequestInfo(kAddJob, std::move(Put(arguments, data, size)), data, needed,
-                       [&](MessageReader&) {
-                           const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(data);
-                           BindAddedJobFile(handle, info->JobId, info->Path);
-                       });
+    return RequestInfo(kAddJob, Message(handle, level), data, size, needed, [&](MessageReader&) {
+        const auto* info = reinterpret_cast<const ADDJOB_INFO_1W*>(data);
+        BindAddedJobFile(handle, info->JobId, info->Path);
+    });
 }
 EXPORT_GUARD(FALSE)
 
@@ -343,8 +341,7 @@ EXPORT_GUARD(FALSE)
 
 BOOL GetJobW(HANDLE handle, DWORD jobId, DWORD level, LPBYTE buffer, DWORD size,
              LPDWORD needed) try {
-    MessageWriter arguments = Message(handle, jobId, level);
-    return RequestInfo(kGetJob, std::move(Put(arguments, buffer, size)), buffer, needed);
+    return RequestInfo(kGetJob, Message(handle, jobId, level), buffer, size, needed);
 }
 EXPORT_GUARD(FALSE)
 
@@ -364,8 +361,7 @@ BOOL EnumJobsW(HANDLE handle, DWORD firstJob, DWORD jobCount, DWORD level, LPBYT
                DWORD size, LPDWORD needed, LPDWORD returned) try {
     if (returned != nullptr)
         *returned = 0;
-    MessageWriter arguments = Message(handle, firstJob, jobCount, level);
-    return RequestInfo(kEnumJobs, std::move(Put(arguments, buffer, size)), buffer, needed,
+    return RequestInfo(kEnumJobs, Message(handle, firstJob, jobCount, level), buffer, size, needed,
                        [&](MessageReader& results) {
                            const DWORD count = results.Number();
                            if (returned != nullptr)

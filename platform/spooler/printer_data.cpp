@@ -94,6 +94,8 @@ DWORD GetPrinterDataW(HANDLE handle, LPWSTR valueName, LPDWORD type, LPBYTE data
         const DWORD valueType = reply.Results().Number();
         const DWORD length = reply.Results().Number();
         const std::span<const BYTE> bytes = reply.Results().Block();
+        if (bytes.size() > room)
+            return ERROR_INVALID_DATA;
         if (type != nullptr)
             *type = valueType;
         if (needed != nullptr)

@@ -316,8 +316,7 @@ BOOL ClosePrinter(HANDLE handle) try {
 EXPORT_GUARD(FALSE)
 
 BOOL GetPrinterW(HANDLE handle, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) try {
-    MessageWriter arguments = Message(handle, level);
-    return RequestInfo(kGetPrinter, std::move(Put(arguments, buffer, size)), buffer, needed);
+    return RequestInfo(kGetPrinter, Message(handle, level), buffer, size, needed);
 }
 EXPORT_GUARD(FALSE)
 
@@ -325,8 +324,7 @@ BOOL GetPrinterDriverW(HANDLE handle, LPWSTR environment, DWORD level, LPBYTE bu
                        LPDWORD needed) try {
     if (!IsLocalEnvironment(environment))
         return Fail(ERROR_INVALID_ENVIRONMENT);
-    MessageWriter arguments = Message(handle, level);
-    return RequestInfo(kGetPrinterDriver, std::move(Put(arguments, buffer, size)), buffer, needed);
+    return RequestInfo(kGetPrinterDriver, Message(handle, level), buffer, size, needed);
 }
 EXPORT_GUARD(FALSE)
 

@@ -10,9 +10,10 @@ BOOL Request(uint32_t request, MessageWriter arguments) {
     return Request(request, std::move(arguments), [](MessageReader&) { return TRUE; });
 }
 
-BOOL RequestInfo(uint32_t request, MessageWriter arguments, BYTE* buffer, LPDWORD needed,
-                 const std::function<void(MessageReader&)>& rest) {
+BOOL RequestInfo(uint32_t request, MessageWriter arguments, BYTE* buffer, DWORD size,
+                 LPDWORD needed, const std::function<void(MessageReader&)>& rest) {
     try {
+        arguments.Put64(reinterpret_cast<uintptr_t>(buffer)).Put(size);
         service::Reply reply = service::Call(request, std::move(arguments));
         MessageReader& results = reply.Results();
         if (reply.Status() == ERROR_SUCCESS || reply.Status() == ERROR_INSUFFICIENT_BUFFER) {
@@ -23,6 +24,8 @@ BOOL RequestInfo(uint32_t request, MessageWriter arguments, BYTE* buffer, LPDWOR
         if (!reply.Succeeded())
             return Fail(reply.Status());
         const std::span<const BYTE> block = results.Block();
+        if (block.size() > size)
+            return Fail(ERROR_INVALID_DATA);
         std::copy(block.begin(), block.end(), buffer);
         if (rest)
             rest(results);

@@ -58,10 +58,6 @@ struct InfoTarget {
     DWORD size;
 };
 
-inline MessageWriter& Put(MessageWriter& message, const BYTE* buffer, DWORD size) {
-    return message.Put64(reinterpret_cast<uintptr_t>(buffer)).Put(size);
-}
-
 inline InfoTarget ReadTarget(MessageReader& in) {
     const uint64_t address = in.Number64();
     return {address, in.Number()};
@@ -101,10 +97,11 @@ BOOL Request(uint32_t request, MessageWriter arguments, const Take& take) {
 
 BOOL Request(uint32_t request, MessageWriter arguments);
 
-// A request whose reply is a block for the caller's buffer: copies the block there and gives
-// the size it needs, also when the buffer is too small; on success `rest` reads what follows
-// the block.
-BOOL RequestInfo(uint32_t request, MessageWriter arguments, BYTE* buffer, LPDWORD needed,
-                 const std::function<void(MessageReader&)>& rest = {});
+// A request whose reply is a block for the caller's buffer of `size` bytes: the arguments are
+// followed by the buffer's target, the block is copied there and the size it needs given, also
+// when the buffer is too small; on success `rest` reads what follows the block. A block larger
+// than the buffer is a malformed reply (ERROR_INVALID_DATA).
+BOOL RequestInfo(uint32_t request, MessageWriter arguments, BYTE* buffer, DWORD size,
+                 LPDWORD needed, const std::function<void(MessageReader&)>& rest = {});
 
 }  // namespace platform::spooler
