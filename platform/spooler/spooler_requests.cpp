@@ -17,9 +17,9 @@ BOOL RequestInfo(uint32_t request, MessageWriter arguments, BYTE* buffer, DWORD 
         service::Reply reply = service::Call(request, std::move(arguments));
         MessageReader& results = reply.Results();
         if (reply.Status() == ERROR_SUCCESS || reply.Status() == ERROR_INSUFFICIENT_BUFFER) {
-            const DWORD size = results.Number();
+            const DWORD wanted = results.Number();
             if (needed != nullptr)
-                *needed = size;
+                *needed = wanted;
         }
         if (!reply.Succeeded())
             return Fail(reply.Status());
