@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -38,6 +39,18 @@ COLORREF Pixel24(const Bitmap& bitmap, int x, int y) {
     const BYTE* pixel =
         bitmap.data + bitmap.header.biSize + (bitmap.header.biHeight - 1 - y) * stride + x * 3;
     return RGB(pixel[2], pixel[1], pixel[0]);
+}
+
+// The pixel at (x, y) from the top of a 24-bit or 8-bit palette bottom-up bitmap.
+COLORREF Pixel(const Bitmap& bitmap, int x, int y) {
+    if (bitmap.header.biBitCount == 24)
+        return Pixel24(bitmap, x, y);
+    const LONG stride = ((bitmap.header.biWidth * 8 + 31) / 32) * 4;
+    const DWORD colours = bitmap.header.biClrUsed ? bitmap.header.biClrUsed : 256;
+    const BYTE* bits = bitmap.data + bitmap.header.biSize + colours * 4;
+    const BYTE index = bits[(bitmap.header.biHeight - 1 - y) * stride + x];
+    const BYTE* entry = bitmap.data + bitmap.header.biSize + index * 4;  // blue, green, red
+    return RGB(entry[2], entry[1], entry[0]);
 }
 
 class BitmapModule : public ::testing::Test {
@@ -172,6 +185,24 @@ TEST_F(BitmapModule, WatermarkKeysStandOnTheGreenKeyColour) {
         EXPECT_EQ(Pixel24(*bitmap, bitmap->header.biWidth - 1, bitmap->header.biHeight - 1),
                   RGB(0, 128, 0))
             << id;
+    }
+}
+
+// The card-size and image-position diagrams keep their dimension labels inside the picture: no
+// ink in the three columns along the right edge, beside the vertical dimension line.
+TEST_F(BitmapModule, DiagramsKeepTheirLabelsInsideThePicture) {
+    for (const int id : {20024, 20025, 20026, 20027, 20029}) {
+        const std::optional<Bitmap> bitmap = LoadBitmapResource(module_, id);
+        ASSERT_TRUE(bitmap) << id;
+        ASSERT_TRUE(bitmap->header.biBitCount == 24 || bitmap->header.biBitCount == 8) << id;
+        int ink = 0;
+        for (LONG x = bitmap->header.biWidth - 3; x < bitmap->header.biWidth; ++x) {
+            for (LONG y = 0; y < bitmap->header.biHeight; ++y) {
+                const COLORREF pixel = Pixel(*bitmap, x, y);
+                ink += std::min({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) < 150;
+            }
+        }
+        EXPECT_EQ(ink, 0) << id;
     }
 }
 

@@ -268,13 +268,23 @@ void ColourAdjustment(cairo_t* cr, const Picture& p) {
     }
 }
 
+// A dimension line with arrows at both ends and its label along it: above a horizontal line, to
+// the right of a vertical one, reading upwards.
 void DimensionLine(cairo_t* cr, double x0, double y0, double x1, double y1,
                    const std::string& label) {
     Arrow(cr, (x0 + x1) / 2, (y0 + y1) / 2, x0, y0, 2, kInk);
     Arrow(cr, (x0 + x1) / 2, (y0 + y1) / 2, x1, y1, 2, kInk);
     const bool vertical = std::abs(x1 - x0) < std::abs(y1 - y0);
-    CentredText(cr, label, vertical ? x0 + 4 : (x0 + x1) / 2 - 40,
-                vertical ? (y0 + y1) / 2 - 8 : y0 - 18, 80, 16, kInk);
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    cairo_save(cr);
+    if (vertical) {
+        cairo_translate(cr, x0 + 4, (y0 + y1) / 2);
+        cairo_rotate(cr, -M_PI / 2);
+    } else {
+        cairo_translate(cr, (x0 + x1) / 2, y0 - 18);
+    }
+    CentredText(cr, label, -length / 2, 0, length, 16, kInk);
+    cairo_restore(cr);
 }
 
 void AboutOrDiagram(cairo_t* cr, const Picture& p) {
