@@ -5,6 +5,8 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "user/control_support.h"
+
 namespace {
 
 bool IsDigit(char16_t c) {
@@ -38,13 +40,6 @@ bool ParseNumber(const std::u16string& text, bool isSigned, long long& value) {
     return true;
 }
 
-std::u16string WindowText(HWND hwnd) {
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, u'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 }  // namespace
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -72,7 +67,7 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
         *translated = FALSE;
     const HWND control = GetDlgItem(dialog, id);
     long long value = 0;
-    if (!control || !ParseNumber(WindowText(control), isSigned != FALSE, value))
+    if (!control || !ParseNumber(platform::user::TextOf(control), isSigned != FALSE, value))
         return 0;
     if (translated)
         *translated = TRUE;
