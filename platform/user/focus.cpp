@@ -103,8 +103,9 @@ BOOL SetForegroundWindow(HWND hwnd) {
     if (OwnedByThisThread(window)) {
         SetActiveWindow(hwnd);
     } else {
+        const HWND root = GetAncestor(hwnd, GA_ROOT);
         std::lock_guard lock(platform::ClockWaitMutex());
-        foreground = GetAncestor(hwnd, GA_ROOT);
+        foreground = root;
     }
     return TRUE;
 }

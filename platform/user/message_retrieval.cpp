@@ -1,6 +1,7 @@
 #include "user/message_retrieval.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/clock.h"
 #include "user/input_state.h"
@@ -17,9 +18,30 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax) {
     return message >= filterMin && message <= filterMax;
 }
 
-bool ForWindow(HWND target, HWND hwnd) {
-    return !hwnd || target == hwnd || (target && IsChild(hwnd, target));
-}
+// The windows a filter for `hwnd` takes messages for: the window and its descendants; every
+// window when there is no filter. Found before the clock's lock is taken, as the window lock
+// is never taken under it.
+struct WindowFilter {
+    std::vector<HWND> windows;
+
+    static WindowFilter For(HWND hwnd) {
+        if (!hwnd)
+            return {};
+        WindowFilter filter{{hwnd}};
+        std::lock_guard lock(WindowLock());
+        for (size_t i = 0; i < filter.windows.size(); ++i) {
+            if (const auto window = PeekWindowObject(filter.windows[i]))
+                filter.windows.insert(filter.windows.end(), window->children.begin(),
+                                      window->children.end());
+        }
+        return filter;
+    }
+
+    bool Takes(HWND target) const {
+        return windows.empty() ||
+               std::find(windows.begin(), windows.end(), target) != windows.end();
+    }
+};
 
 // The time and mouse position of a message made now (read before the clock's lock is taken).
 struct Moment {
@@ -38,10 +60,10 @@ MSG Stamped(const Moment& now, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // A posted message or the quit request, under the clock's lock.
-bool TakeQueued(ThreadQueue& queue, const Moment& now, MSG& msg, HWND hwnd, UINT filterMin,
-                UINT filterMax, UINT remove) {
+bool TakeQueued(ThreadQueue& queue, const Moment& now, MSG& msg, const WindowFilter& filter,
+                UINT filterMin, UINT filterMax, UINT remove) {
     const auto posted = std::find_if(queue.posted.begin(), queue.posted.end(), [&](const MSG& m) {
-        return ForWindow(m.hwnd, hwnd) && InRange(m.message, filterMin, filterMax);
+        return filter.Takes(m.hwnd) && InRange(m.message, filterMin, filterMax);
     });
     if (posted != queue.posted.end()) {
         msg = *posted;
@@ -59,12 +81,12 @@ bool TakeQueued(ThreadQueue& queue, const Moment& now, MSG& msg, HWND hwnd, UINT
 }
 
 // A due timer, under the clock's lock.
-bool TakeTimer(ThreadQueue& queue, const Moment& now, MSG& msg, HWND hwnd, UINT filterMin,
-               UINT filterMax, UINT remove) {
+bool TakeTimer(ThreadQueue& queue, const Moment& now, MSG& msg, const WindowFilter& filter,
+               UINT filterMin, UINT filterMax, UINT remove) {
     if (!InRange(WM_TIMER, filterMin, filterMax))
         return false;
     for (Timer& timer : queue.timers) {
-        if (timer.due > now.ticks || !ForWindow(timer.hwnd, hwnd))
+        if (timer.due > now.ticks || !filter.Takes(timer.hwnd))
             continue;
         msg = Stamped(now, timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
         if (remove & PM_REMOVE)
@@ -88,9 +110,10 @@ bool NextMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     for (;;) {
         AnswerIncomingSends();
         const Moment now = Now();
+        const WindowFilter filter = WindowFilter::For(hwnd);
         {
             std::lock_guard lock(ClockWaitMutex());
-            if (TakeQueued(queue, now, msg, hwnd, filterMin, filterMax, remove)) {
+            if (TakeQueued(queue, now, msg, filter, filterMin, filterMax, remove)) {
                 queue.lastTime = msg.time;
                 queue.lastPoint = msg.pt;
                 if (remove & PM_REMOVE)
@@ -107,7 +130,7 @@ bool NextMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
         }
         {
             std::unique_lock lock(ClockWaitMutex());
-            if (TakeTimer(queue, now, msg, hwnd, filterMin, filterMax, remove))
+            if (TakeTimer(queue, now, msg, filter, filterMin, filterMax, remove))
                 return true;
             if (!wait)
                 return false;

@@ -41,12 +41,13 @@ struct Frame {
 };
 
 Frame FrameOf(HWND hwnd) {
+    const bool active = GetActiveWindow() == hwnd || GetForegroundWindow() == hwnd;
     const auto window = PeekWindowObject(hwnd);
     std::lock_guard lock(WindowLock());
     return {window->style,
             window->exStyle,
             {0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top},
-            GetActiveWindow() == hwnd || GetForegroundWindow() == hwnd,
+            active,
             window->text};
 }
 

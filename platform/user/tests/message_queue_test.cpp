@@ -120,6 +120,28 @@ TEST(MessageQueue, ACrossThreadSendIsAnsweredWhileTheReceiverSendsBack) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+// A window filter takes the messages of the window and its children; the others wait.
+TEST(MessageQueue, AWindowFilterTakesTheMessagesOfTheWindowAndItsChildren) {
+    RegisterRecorder();
+    const HWND parent = MakeRecorder(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+    const HWND child = MakeRecorder(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, parent);
+    const HWND other = MakeRecorder(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    UpdateWindow(parent);
+    PostMessageW(other, WM_USER + 1, 0, 0);
+    PostMessageW(child, WM_USER + 2, 0, 0);
+    PostThreadMessageW(GetCurrentThreadId(), WM_USER + 3, 0, 0);
+    PostMessageW(parent, WM_USER + 4, 0, 0);
+    const auto take = [](HWND filter) {
+        std::vector<UINT> taken;
+        MSG msg;
+        while (PeekMessageW(&msg, filter, WM_USER, WM_USER + 10, PM_REMOVE))
+            taken.push_back(msg.message);
+        return taken;
+    };
+    EXPECT_THAT(take(parent), ElementsAre(WM_USER + 2, WM_USER + 4));
+    EXPECT_THAT(take(nullptr), ElementsAre(WM_USER + 1, WM_USER + 3));
+}
+
 TEST(MessageQueue, ABroadcastReachesTopLevelWindowsWithItsPointer) {
     RegisterRecorder();
     const HWND first = MakeRecorder(WS_OVERLAPPEDWINDOW, 0, 0, 10, 10);
