@@ -1,5 +1,5 @@
-// Text ids of the language modules, shared by their resource scripts and the code that loads
-// the texts. Status texts are addressed by computed ids: the bases are given here.
+// Text ids of the language modules for the code that loads their texts (the texts themselves
+// are in texts/). Status texts are addressed by computed ids: the bases are given here.
 #pragma once
 
 #define IDS_BUTTON_OK 1
@@ -84,7 +84,6 @@
 // Reverse-transfer printer status: ready at 64000; errors at ids derived from their codes.
 #define IDS_TARVO_READY 64000
 
-#ifndef RC_INVOKED
 // The text id of a reverse-transfer printer's error code.
 constexpr unsigned TarvoStatusTextId(int code) {
     if (code >= 1024 && code <= 2047)
@@ -101,4 +100,3 @@ constexpr unsigned TarvoStatusTextId(int code) {
         return 64304;
     return 64400;
 }
-#endif
