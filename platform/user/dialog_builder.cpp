@@ -9,8 +9,6 @@
 namespace platform::user {
 namespace {
 
-constexpr size_t kMaximumTemplateSize = 1 << 20;
-
 LPCWSTR PredefinedClass(WORD ordinal) {
     switch (ordinal) {
         case 0x80:
@@ -112,8 +110,8 @@ HWND BuildDialog(HINSTANCE instance, const void* dialogTemplate, size_t size, HW
                  DLGPROC dialogProc, LPARAM initParam, bool mayShow) {
     if (!dialogTemplate)
         return Fail<HWND>(ERROR_INVALID_PARAMETER);
-    const auto parsed = resources::ParseDialogTemplate(
-        {static_cast<const BYTE*>(dialogTemplate), std::min(size, kMaximumTemplateSize)});
+    const auto parsed =
+        resources::ParseDialogTemplate({static_cast<const BYTE*>(dialogTemplate), size});
     if (!parsed)
         return Fail<HWND>(ERROR_INVALID_PARAMETER);
     const resources::DialogTemplate& t = *parsed;

@@ -5,6 +5,9 @@
 
 namespace platform::user {
 
+// A template given in memory has no size of its own; it is read no further than this.
+constexpr size_t kInMemoryTemplateSize = 1 << 20;
+
 // Makes the dialog (hidden), its controls, sends WM_SETFONT and WM_INITDIALOG and sets the
 // focus as the answer asks; shows it when the template says WS_VISIBLE and `mayShow`. Null
 // with the last error when the template is bad or a control cannot be made.

@@ -318,7 +318,7 @@ void SetModalHook(ModalHook hook) {
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                                 DLGPROC dialogProc, LPARAM initParam) {
-    return RunModal(instance, dialogTemplate, 1 << 20, owner, dialogProc, initParam);
+    return RunModal(instance, dialogTemplate, kInMemoryTemplateSize, owner, dialogProc, initParam);
 }
 
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC dialogProc,
@@ -332,7 +332,8 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DL
 
 HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                                 DLGPROC dialogProc, LPARAM initParam) {
-    return BuildDialog(instance, dialogTemplate, 1 << 20, owner, dialogProc, initParam, true);
+    return BuildDialog(instance, dialogTemplate, kInMemoryTemplateSize, owner, dialogProc,
+                       initParam, true);
 }
 
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC dialogProc,
