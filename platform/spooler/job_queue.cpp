@@ -50,8 +50,8 @@ std::optional<JobRecord> NextJobToSend(const std::vector<JobRecord>& jobs) {
 }
 
 void RemoveJob(const std::u16string& printer, DWORD jobId) {
-    RemoveJobRecord(printer, jobId);
     DiscardJobFiles(jobId);
+    RemoveJobRecord(printer, jobId);
 }
 
 void DiscardJobFiles(DWORD jobId) {

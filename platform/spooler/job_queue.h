@@ -21,7 +21,8 @@ std::optional<JobRecord> ReviewedJob(const std::u16string& printer, DWORD jobId)
 bool IsLeftToSend(const JobRecord& job);
 // The next job to send: the highest priority first, then queue order; printing jobs excluded.
 std::optional<JobRecord> NextJobToSend(const std::vector<JobRecord>& jobs);
-// Removes a job's record, then its files.
+// Removes a job's files, then its record: a removal cut short leaves a record that is still to
+// be removed (the job is spooling, printed or being deleted), never a spool file that no job has.
 void RemoveJob(const std::u16string& printer, DWORD jobId);
 // Removes a job's spool file and lets go of its output file.
 void DiscardJobFiles(DWORD jobId);
