@@ -138,11 +138,16 @@ bool HasJobLeftToSend(const std::u16string& printerName) {
     return false;
 }
 
-// Jobs to send, or a removal left unfinished by a despooler that died.
+// Jobs to send, or a removal left unfinished by a despooler that died. Waits ask this again
+// and again: the printer is read only for a job whose removal depends on it.
 bool HasWorkLeft(const std::u16string& printerName) {
-    const auto printer = LoadPrinter(printerName);
+    std::optional<PrinterRecord> printer;
     for (const JobRecord& job : ReviewedJobs(printerName)) {
-        if (IsLeftToSend(job) || (printer && IsLeftToRemove(*printer, job)))
+        if (IsLeftToSend(job))
+            return true;
+        if (!printer && (job.status & (JOB_STATUS_PRINTED | JOB_STATUS_DELETING)))
+            printer = LoadPrinter(printerName);
+        if (printer && IsLeftToRemove(*printer, job))
             return true;
     }
     return false;
