@@ -11,6 +11,7 @@
 #include <platform_test_controls.h>
 
 #include "registry/registry_store.h"
+#include "sanitizers.h"
 #include "spooler/despooler.h"
 #include "spooler/job_sender.h"
 #include "spooler/port_monitors.h"
@@ -238,6 +239,9 @@ TEST_F(Despooling, MonitorsNeedTheirPortEntryPointsAndUniqueNames) {
 }
 
 TEST_F(Despooling, AForkedChildHasNoneOfTheParentsThreadsAndRunsItsOwn) {
+    if (testing_support::kLeaksCheckedAtExit)
+        GTEST_SKIP() << "the child's exit checks for leaks, and the parent's threads' memory is "
+                        "reachable from nowhere in the child";
     InstallPrinter(u"Stuck Printer", u"SCRIPT1:");
     CreateDirectoryW(u"C:\\", nullptr);
     ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
