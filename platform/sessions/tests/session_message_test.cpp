@@ -81,16 +81,9 @@ public:
 
     NotificationService() {
         const std::string path = (testing_support::TestRoot() / "session-bus").string();
-        const std::string address = "--address=unix:path=" + path;
-        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
-                        const_cast<char*>("--nofork"), const_cast<char*>(address.c_str()), nullptr};
-        if (posix_spawnp(&daemon_, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) {
+        if (!StartDaemon("unix:path=" + path))
             return;
-        }
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
-        for (int tries = 0; tries < 200 && !std::filesystem::exists(path); ++tries) {
-            usleep(10'000);
-        }
         if (sd_bus_open_user(&bus_) < 0 ||
             sd_bus_add_object_vtable(bus_, nullptr, "/org/freedesktop/Notifications",
                                      "org.freedesktop.Notifications", kVtable, this) < 0 ||
@@ -117,6 +110,28 @@ public:
     }
 
 private:
+    // The bus daemon writes its address once it listens: until then a connection is refused.
+    bool StartDaemon(const std::string& address) {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return false;
+        const std::string listen = "--address=" + address;
+        char* argv[] = {const_cast<char*>("dbus-daemon"),  const_cast<char*>("--session"),
+                        const_cast<char*>("--nofork"),     const_cast<char*>("--print-address=3"),
+                        const_cast<char*>(listen.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+        const bool spawned =
+            posix_spawnp(&daemon_, "dbus-daemon", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        char first = 0;
+        const bool listening = spawned && read(ready[0], &first, 1) == 1;
+        close(ready[0]);
+        return listening;
+    }
+
     static int OnNotify(sd_bus_message* message, void* self, sd_bus_error*) {
         auto& service = *static_cast<NotificationService*>(self);
         const char *application = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
