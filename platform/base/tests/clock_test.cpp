@@ -36,11 +36,12 @@ TEST(Clock, VirtualSleepMovesTicksAndLocalTime) {
 TEST(Clock, TimedWaitEndsWhenVirtualTimePassesItsDeadline) {
     platform::UseVirtualClock(Day(2026, 1, 1, 8));
     bool signalled = false;
+    // The wait's deadline is taken under the lock before the sleeper can move the clock.
+    std::unique_lock lock(platform::ClockWaitMutex());
     std::thread sleeper([] {
         for (int i = 0; i < 10; ++i)
             Sleep(1000);
     });
-    std::unique_lock lock(platform::ClockWaitMutex());
     EXPECT_FALSE(platform::WaitOnClock(lock, 5000, [&] { return signalled; }));
     lock.unlock();
     sleeper.join();
