@@ -26,7 +26,7 @@ DWORD OpenDataKey(Session& session, HANDLE handle, bool forWriting, RegKey& key)
 }
 
 // The value, at most as many bytes as the caller has room for; its type and whole size either
-// way.
+// way. A value that grew between the two reads is too large: its bytes are not sent.
 BOOL ServeGetPrinterData(Session& session, MessageReader& in, MessageWriter& out) {
     const HANDLE handle = in.Handle();
     const std::u16string name = in.Text();
@@ -40,7 +40,7 @@ BOOL ServeGetPrinterData(Session& session, MessageReader& in, MessageWriter& out
     std::vector<BYTE> data(status == ERROR_SUCCESS ? std::min(room, length) : 0);
     if (status == ERROR_SUCCESS && length <= room) {
         status = RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, data.data(), &length);
-        data.resize(length);
+        data.resize(status == ERROR_SUCCESS ? length : 0);
     } else if (status == ERROR_SUCCESS) {
         status = ERROR_MORE_DATA;
     }

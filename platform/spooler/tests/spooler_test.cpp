@@ -1,4 +1,6 @@
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -209,6 +211,42 @@ TEST_F(Spooler, PrinterDataKeepsTypeAndBytes) {
     EXPECT_EQ(GetPrinterDataW(reader, pagesName.data(), &type, reinterpret_cast<LPBYTE>(&value), 4,
                               &needed),
               static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    ClosePrinter(reader);
+    ClosePrinter(printer);
+}
+
+// A value that changes size while it is read: each read gives the value whole, or its new size
+// with ERROR_MORE_DATA.
+TEST_F(Spooler, PrinterDataReadWhileItChangesSizeIsWholeOrTooLarge) {
+    HANDLE printer = OpenTestPrinter(u"Card Printer", PRINTER_ALL_ACCESS);
+    std::u16string name = u"Changing";
+    std::vector<BYTE> shortValue(4, 0x11), longValue(40, 0x22);
+    ASSERT_EQ(SetPrinterDataW(printer, name.data(), REG_BINARY, shortValue.data(), 4), 0u);
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        for (int i = 0; !done; ++i) {
+            std::vector<BYTE>& value = i % 2 != 0 ? longValue : shortValue;
+            SetPrinterDataW(printer, name.data(), REG_BINARY, value.data(),
+                            static_cast<DWORD>(value.size()));
+        }
+    });
+    HANDLE reader = OpenTestPrinter(u"Card Printer");
+    for (int i = 0; i < 500; ++i) {
+        BYTE data[8] = {};
+        DWORD type = 0;
+        DWORD needed = 0;
+        const DWORD status =
+            GetPrinterDataW(reader, name.data(), &type, data, sizeof data, &needed);
+        if (status == ERROR_SUCCESS) {
+            EXPECT_EQ(needed, 4u);
+            EXPECT_EQ(data[3], 0x11);
+        } else {
+            EXPECT_EQ(status, static_cast<DWORD>(ERROR_MORE_DATA));
+            EXPECT_EQ(needed, 40u);
+        }
+    }
+    done = true;
+    writer.join();
     ClosePrinter(reader);
     ClosePrinter(printer);
 }
