@@ -34,16 +34,19 @@ RegKey RegKey::Create(HKEY parent, const std::u16string& path) {
     return RegKey(status == ERROR_SUCCESS ? key : nullptr);
 }
 
+// The size is asked first; a value that grows before it is read is asked for again.
 std::optional<std::vector<BYTE>> ReadRegBinary(HKEY key, const std::u16string& name) {
+    std::vector<BYTE> data;
     DWORD size = 0;
-    if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
-        return std::nullopt;
+    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, &size);
+    while (status == ERROR_SUCCESS && size > data.size()) {
+        data.resize(size);
+        status = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, data.data(), &size);
+        if (status == ERROR_MORE_DATA)
+            status = ERROR_SUCCESS;
     }
-    std::vector<BYTE> data(size);
-    if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, data.data(), &size) !=
-        ERROR_SUCCESS) {
+    if (status != ERROR_SUCCESS)
         return std::nullopt;
-    }
     data.resize(size);
     return data;
 }
