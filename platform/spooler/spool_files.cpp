@@ -151,7 +151,10 @@ int OpenQueueLockFile(std::u16string_view printerName) {
     const auto path = QueueLockPath(printerName);
     if (!path || EnsureSpoolDirectory() != ERROR_SUCCESS)
         return -1;
-    Descriptor file(open(path->c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    // Made if missing in the same step as opened, so that processes opening it at once share
+    // one file; only a link or a file not ours is replaced.
+    Descriptor file(
+        open(path->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!file || !IsOwnFile(file))
         file = CreateExclusively(*path, O_RDWR);
     return file && IsOwnFile(file) ? file.Release() : -1;
