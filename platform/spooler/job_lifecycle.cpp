@@ -120,11 +120,11 @@ DWORD CompleteJob(const std::u16string& printer, DWORD jobId) {
 }
 
 DWORD DeleteJob(const std::u16string& printer, DWORD jobId) {
-    const Removal removal = RemoveOrMarkJob(printer, jobId);
+    const Removal removal = MarkJobDeleting(printer, jobId);
     if (removal == Removal::Missing)
         return ERROR_INVALID_PARAMETER;
-    if (removal == Removal::Removed)
-        DiscardJobFiles(jobId);
+    if (removal == Removal::Now)
+        RemoveJob(printer, jobId);
     NoteEngineChange();
     return ERROR_SUCCESS;
 }

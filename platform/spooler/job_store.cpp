@@ -256,7 +256,7 @@ DWORD ChangeJob(std::u16string_view printer, DWORD id, const JobChange& change) 
     });
 }
 
-Removal RemoveOrMarkJob(std::u16string_view printer, DWORD id) {
+Removal MarkJobDeleting(std::u16string_view printer, DWORD id) {
     Removal removal = Removal::Missing;
     Transacted(Kind::Write, [&](RegistryTransaction& t) -> DWORD {
         const auto jobs = JobsKey(t, printer, false);
@@ -264,14 +264,9 @@ Removal RemoveOrMarkJob(std::u16string_view printer, DWORD id) {
         if (!key)
             return ERROR_INVALID_PARAMETER;
         JobRecord job = ReadJob(t, *key, id);
-        if (job.status & JOB_STATUS_PRINTING) {
-            job.status |= JOB_STATUS_DELETING;
-            WriteJob(t, *key, job);
-            removal = Removal::Marked;
-        } else {
-            t.DeleteTree(*key, false);
-            removal = Removal::Removed;
-        }
+        job.status |= JOB_STATUS_DELETING;
+        WriteJob(t, *key, job);
+        removal = (job.status & JOB_STATUS_PRINTING) ? Removal::BySender : Removal::Now;
         return ERROR_SUCCESS;
     });
     return removal;

@@ -53,10 +53,10 @@ std::optional<std::set<DWORD>> KnownJobIds();
 using JobChange = std::function<DWORD(JobRecord&)>;
 DWORD ChangeJob(std::u16string_view printer, DWORD id, const JobChange& change);
 
-enum class Removal { Removed, Marked, Missing };
-// Removes the job, or only marks it JOB_STATUS_DELETING when it is being printed (the
-// despooler then removes it). Spool files are the caller's.
-Removal RemoveOrMarkJob(std::u16string_view printer, DWORD id);
+enum class Removal { Now, BySender, Missing };
+// Marks the job JOB_STATUS_DELETING. Its sender removes a job being printed; any other is the
+// caller's to remove, files first, so that a removal cut short leaves it marked.
+Removal MarkJobDeleting(std::u16string_view printer, DWORD id);
 bool RemoveJobRecord(std::u16string_view printer, DWORD id);
 // Moves the job to a queue position (from 1); ERROR_INVALID_PARAMETER beyond the queue.
 DWORD MoveJob(std::u16string_view printer, DWORD id, DWORD position);
