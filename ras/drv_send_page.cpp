@@ -1,27 +1,15 @@
-// The end of a page.
+// The end of a page: the side is rendered into its panels and written, or held for its back.
 
 #include <platform_extensions.h>
 
 #include "debug_pictures.h"
 #include "hooks.h"
 #include "output_buffer.h"
+#include "page_halftone.h"
 #include "panel_records.h"
+#include "side_output.h"
 #include "side_preparation.h"
-
-namespace {
-
-// A front that waits for its back keeps its panels; everything else of the card goes.
-void ReleaseSide(PDEV& pdev) {
-    if (!(pdev.FrontHeld && pdev.SideIsFront)) {
-        FreeSidePanels(pdev, pdev.SideIsFront ? CardSide::Front : CardSide::Back);
-        if (pdev.FrontHeld) {
-            FreeSidePanels(pdev, CardSide::Front);
-        }
-    }
-    ReleaseSideBuffers(pdev);
-}
-
-}  // namespace
+#include "side_rendering.h"
 
 BOOL APIENTRY DrvSendPage(SURFOBJ* surface) try {
     PDEV* pdev = ValidPdev(surface);
@@ -32,10 +20,19 @@ BOOL APIENTRY DrvSendPage(SURFOBJ* surface) try {
         FlushOutput(*pdev);
         return TRUE;
     }
+    if (pdev->WorkSurface == nullptr) {
+        return FALSE;  // the page never started
+    }
     SaveObjectMapPicture(*pdev);
-    ReleaseSide(*pdev);
+    const bool rendered = HalftonePage(*pdev, *surface) && RenderSide(*pdev, *surface);
+    if (rendered) {
+        WriteRenderedSides(*pdev);
+    } else {
+        FreeSidePanels(*pdev, pdev->SideIsFront ? CardSide::Front : CardSide::Back);
+    }
+    ReleaseSideBuffers(*pdev);
     FlushOutput(*pdev);
     pdev->Flags &= ~kPageStarted;
-    return TRUE;
+    return DeleteWorkBitmap(*pdev) && rendered;
 }
 EXPORT_GUARD(FALSE)

@@ -1,4 +1,7 @@
 // The start of a document.
+#include <wtsapi32.h>
+
+#include <string>
 #include <string_view>
 
 #include <platform_extensions.h>
@@ -9,6 +12,8 @@
 #include "pdev.h"
 
 namespace {
+
+constexpr DWORD kNoConsoleSession = 0xFFFFFFFF;
 
 // Documents whose data the driver passes to the printer unchanged.
 constexpr std::u16string_view kPassThroughDocuments[] = {
@@ -24,6 +29,23 @@ LONG IsPassThroughDocument(const WCHAR* name) {
         }
     }
     return 0;
+}
+
+// A document whose colour-match table does not load fails when a user at the console can be
+// told why; without one it goes on without the table (LoadColourTable leaves a debug line).
+bool ToldConsoleOfMissingTable() {
+    const DWORD session = WTSGetActiveConsoleSessionId();
+    if (session == kNoConsoleSession) {
+        return false;
+    }
+    std::u16string title = u"COLOUR MATCH TABLE";
+    std::u16string text = u"External Colour match table not loaded. Aborting";
+    DWORD response = 0;
+    WTSSendMessageW(WTS_CURRENT_SERVER_HANDLE, session, title.data(),
+                    static_cast<DWORD>(title.size() * sizeof(WCHAR)), text.data(),
+                    static_cast<DWORD>(text.size() * sizeof(WCHAR)), MB_ICONINFORMATION, 0,
+                    &response, FALSE);
+    return true;
 }
 
 }  // namespace
@@ -42,10 +64,9 @@ BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) tr
         pdev->PageCount = 0;
         pdev->Flags &= ~kPageStarted;
     }
-    // Without a console session to tell, a document whose table does not load goes on without
-    // it; LoadColourTable leaves a debug line saying why.
-    if (NeedsColourTable(pdev->Devmode.priv)) {
-        LoadColourTable(*pdev);
+    if (NeedsColourTable(pdev->Devmode.priv) && !LoadColourTable(*pdev) &&
+        ToldConsoleOfMissingTable()) {
+        return FALSE;
     }
     TakeColourPercentages(*pdev);
     return TRUE;

@@ -9,6 +9,7 @@
 #include "model_table.h"
 #include "resin_mode.h"
 #include "side_preparation.h"
+#include "side_settings.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ BOOL APIENTRY DrvStartPage(SURFOBJ* surface) try {
         SetupMagTracks(*pdev);
     }
     pdev->ResinMode = EffectiveResinMode(*pdev, side);
-    if (!PrepareSide(*pdev, *surface)) {
+    TakeSideSettings(*pdev, side);
+    if (!CreateWorkBitmap(*pdev) || !PrepareSide(*pdev, *surface)) {
         return FALSE;
     }
     pdev->Flags |= kPageStarted;

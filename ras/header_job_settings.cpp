@@ -2,6 +2,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "driver_version.h"
 #include "firmware_suffix.h"
 #include "header_commands.h"
 #include "header_models.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr char kDriverVersion[] = "2.0.25.0";
 constexpr SHORT kPowerDefault = 50;
 
 // Seconds since 1970 by the layer's clock.
@@ -30,7 +30,7 @@ DWORD SecondsSince1970() {
 }
 
 void WriteVersion(PDEV& pdev) {
-    AppendCommand(pdev, "VER%s", kDriverVersion);
+    AppendCommand(pdev, "VER%s", kDriverVersionText);
     if (pdev.Devmode.priv.familyCode == kFamily3) {
         if (const auto suffix = ReadFirmwareVersionSuffix(pdev)) {
             AppendCommand(pdev, "-%s", suffix->c_str());

@@ -13,10 +13,6 @@ namespace {
 
 constexpr BYTE kNoK = 255;
 
-bool IsTarvo(const PDEV& pdev) {
-    return pdev.Devmode.priv.familyCode == kFamily4;
-}
-
 BOOL AppendBlankLine(PDEV& pdev, DWORD length, DWORD panel) {
     const std::vector<BYTE> zeros(length, 0);
     return AppendPanelLine(pdev, zeros.data(), length, panel, false);

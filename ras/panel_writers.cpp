@@ -3,8 +3,10 @@
 #include "card_command_frame.h"
 #include "header_commands.h"
 #include "mag_tracks.h"
+#include "model_table.h"
 #include "output_buffer.h"
 #include "panel_records.h"
+#include "tarvo_panels.h"
 
 namespace {
 
@@ -48,6 +50,10 @@ void WritePanelSizes(PDEV& pdev, CardSide side) {
 }
 
 void WritePanels(PDEV& pdev, CardSide side) {
+    if (IsTarvo(pdev)) {
+        WriteTarvoPanels(pdev, side);
+        return;
+    }
     const DWORD mask = PanelPresenceMask(pdev, side);
     for (DWORD type = kYellowPanel; type <= kKPanel; ++type) {
         if (mask & (1u << type)) {

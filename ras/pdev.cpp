@@ -54,6 +54,7 @@ PDEV* NewPdev(HANDLE printer) {
 void FreePdev(PDEV* pdev) {
     ReleaseColourTable(*pdev);
     ReleaseSideBuffers(*pdev);
+    DeleteWorkBitmap(*pdev);
     FreeSidePanels(*pdev, CardSide::Front);
     FreeSidePanels(*pdev, CardSide::Back);
     if (pdev->Palette != nullptr) {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "driver_devmode.h"
+#include "model_table.h"
 #include "printer_data_record.h"
 
 constexpr DWORD kPdevSignature = 0x43564144;  // "CVAD"; in memory the bytes "DAVC"
@@ -85,7 +86,12 @@ struct SideLineBuffers {
     SURFOBJ* kSurface;
     HBITMAP lineBitmap;  // 1-bit, LineDots by LineCount: the dots of K lines
     SURFOBJ* lineSurface;
+    HBITMAP turnedMapBitmap;  // 8-bit, the object map in the printer's orientation
+    SURFOBJ* turnedMap;
+    BYTE* planes[5];  // yellow, magenta, cyan, K copy, hole map: LineDots by LineCount each
 };
+
+enum SidePlane { kYellowPlane = 0, kMagentaPlane, kCyanPlane, kKCopyPlane, kHoleMapPlane };
 
 // Where the reader of magnetic text stands in the strings of a page.
 struct MagTextParser {
@@ -152,6 +158,7 @@ struct PDEV {
     SURFOBJ* WorkSurface;
     LONG SideIsFront;
     LONG FrontHeld;
+    LONG TarvoEncodeOnly;  // the reverse-transfer card being written carries tracks only
     PanelRecord Panels[kPanelRecords];
     HBITMAP ObjectMapBitmap;
     SURFOBJ* ObjectMap;  // the side's 8-bit object map, locked; null in resin mode 0
@@ -169,6 +176,7 @@ struct PDEV {
     SHORT LineDots;
     SHORT LineCount;
     LONG Rotate180;
+    LONG Landscape;  // the page's orientation as the DEVMODE last gave it
     SHORT ResinMode;
     SHORT BufferError;
     SHORT PageWidthDots;
@@ -199,6 +207,12 @@ PDEV* ValidPdev(const SURFOBJ* surface);
 // The PDEV of a drawing hook that stops once the job is aborted: null when it is bad (with
 // ERROR_INVALID_PARAMETER) or kAborted is set.
 PDEV* DrawingPdev(const SURFOBJ* surface);
+
+// Whether the PDEV prints for the reverse-transfer family, whose jobs, lines and placement
+// differ from the card printers'.
+inline bool IsTarvo(const PDEV& pdev) {
+    return pdev.Devmode.priv.familyCode == kFamily4;
+}
 
 // A zero-filled PDEV in a new private heap, holding the printer handle and the heap; null
 // when either cannot be made.

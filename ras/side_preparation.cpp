@@ -83,17 +83,20 @@ bool UsesResin(const PDEV& pdev) {
     return pdev.ResinMode == kColourAndResin || pdev.ResinMode == kResinOnly;
 }
 
+// The K bitmap and the turned object map lie in the printer's orientation, one row per
+// printhead line, like the converted page.
 bool CreateWorkBitmaps(PDEV& pdev, const SURFOBJ& page) {
     SideLineBuffers& lines = pdev.LineBuffers;
+    const SIZEL printerSize{pdev.LineDots, pdev.LineCount};
     if (UsesResin(pdev)) {
         if (!CreateObjectMap(pdev, page) ||
-            !NewBitmap(page.sizlBitmap, BMF_8BPP, lines.kBitmap, lines.kSurface)) {
+            !NewBitmap(printerSize, BMF_8BPP, lines.kBitmap, lines.kSurface) ||
+            !NewBitmap(printerSize, BMF_8BPP, lines.turnedMapBitmap, lines.turnedMap)) {
             return false;
         }
         std::memset(lines.kSurface->pvBits, kNoK, lines.kSurface->cjBits);
     }
-    return NewBitmap({pdev.LineDots, pdev.LineCount}, BMF_1BPP, lines.lineBitmap,
-                     lines.lineSurface);
+    return NewBitmap(printerSize, BMF_1BPP, lines.lineBitmap, lines.lineSurface);
 }
 
 bool CreateLineBuffers(PDEV& pdev) {
@@ -109,6 +112,11 @@ bool CreateLineBuffers(PDEV& pdev) {
         made = made && lines.unpackedLines[plane] && lines.packedLines[plane];
     }
     lines.packedKLine = NewBuffer(pdev, lines.kLineBytes);
+    const DWORD planeBytes = static_cast<DWORD>(pdev.LineDots) * static_cast<DWORD>(pdev.LineCount);
+    for (BYTE*& plane : lines.planes) {
+        plane = NewBuffer(pdev, planeBytes);
+        made = made && plane != nullptr;
+    }
     return made && lines.packedKLine != nullptr;
 }
 
@@ -158,7 +166,27 @@ void ReleaseSideBuffers(PDEV& pdev) {
         FreeBuffer(pdev, lines.packedLines[plane]);
     }
     FreeBuffer(pdev, lines.packedKLine);
+    for (BYTE*& plane : lines.planes) {
+        FreeBuffer(pdev, plane);
+    }
     DeleteBitmap(lines.kBitmap, lines.kSurface);
+    DeleteBitmap(lines.turnedMapBitmap, lines.turnedMap);
     DeleteBitmap(lines.lineBitmap, lines.lineSurface);
     ReleaseObjectMap(pdev);
+}
+
+BOOL CreateWorkBitmap(PDEV& pdev) {
+    DeleteWorkBitmap(pdev);
+    return NewBitmap({pdev.LineDots, pdev.LineCount}, BMF_32BPP, pdev.WorkBitmap, pdev.WorkSurface);
+}
+
+BOOL DeleteWorkBitmap(PDEV& pdev) {
+    if (pdev.WorkSurface == nullptr) {
+        return TRUE;
+    }
+    EngUnlockSurface(pdev.WorkSurface);
+    const BOOL deleted = EngDeleteSurface(reinterpret_cast<HSURF>(pdev.WorkBitmap));
+    pdev.WorkBitmap = nullptr;
+    pdev.WorkSurface = nullptr;
+    return deleted;
 }

@@ -9,3 +9,8 @@ BOOL PrepareSide(PDEV& pdev, const SURFOBJ& page);
 
 // Releases the line buffers and the side's bitmaps.
 void ReleaseSideBuffers(PDEV& pdev);
+
+// The page's 32-bit work bitmap of LineDots by LineCount, locked; FALSE when it cannot be made.
+BOOL CreateWorkBitmap(PDEV& pdev);
+// Unlocks and deletes it, when there is one; FALSE when the engine fails to delete it.
+BOOL DeleteWorkBitmap(PDEV& pdev);

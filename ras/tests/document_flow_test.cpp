@@ -38,10 +38,10 @@ TEST_F(DocumentFlowTest, ResetBetweenTheSidesKeepsTheDocument) {
     EXPECT_EQ(front->SideIsFront, 1);
     const BYTE* panel = front->Panels[3].data;
     ASSERT_NE(panel, nullptr);
-    front->Panels[3].length = 16;
-    front->Panels[3].inked = 1;
     std::strcpy(front->MagTracks[1].text, "1,ABC123");
     ASSERT_EQ(EndPage(card.Dc()), 1);
+    const DWORD frontLength = front->Panels[3].length;
+    EXPECT_EQ(frontLength, 1016u * 96) << "every line of the held front's K panel";
 
     ASSERT_NE(ResetDCW(card.Dc(), &devmode.dm), nullptr);
     ASSERT_GT(StartPage(card.Dc()), 0);
@@ -51,7 +51,7 @@ TEST_F(DocumentFlowTest, ResetBetweenTheSidesKeepsTheDocument) {
     EXPECT_EQ(back->SideIsFront, 0);
     EXPECT_EQ(back->Flags & (kInDocument | kAfterReset), kInDocument | kAfterReset);
     EXPECT_EQ(back->Panels[3].data, panel);
-    EXPECT_EQ(back->Panels[3].length, 16u);
+    EXPECT_EQ(back->Panels[3].length, frontLength);
     EXPECT_STREQ(back->MagTracks[1].text, "1,ABC123");
     ASSERT_EQ(EndPage(card.Dc()), 1);
     ASSERT_GT(EndDoc(card.Dc()), 0);

@@ -1,10 +1,9 @@
 #include "head_image.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
-#include <png.h>
+#include "png_picture.h"
 
 namespace job_stream {
 namespace {
@@ -101,30 +100,12 @@ DotImage UnpackPanel(const Panel& panel, HeadLayout layout) {
 }
 
 bool SavePng(const DotImage& image, const std::filesystem::path& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
+    Picture picture{image.width, std::max(image.lines, 1), 1, {}};
+    picture.bytes.assign(size_t(picture.width) * size_t(picture.height), 255);
+    for (size_t i = 0; i < image.values.size() && i < picture.bytes.size(); ++i) {
+        picture.bytes[i] = static_cast<uint8_t>(255 - image.values[i] * 255 / image.maxValue);
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (info != nullptr && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, image.width, std::max(image.lines, 1), 8, PNG_COLOR_TYPE_GRAY,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<uint8_t> row(image.width, 255);
-        for (int line = 0; line < std::max(image.lines, 1); ++line) {
-            for (int x = 0; x < image.width && line < image.lines; ++x) {
-                row[x] = static_cast<uint8_t>(255 - image.At(x, line) * 255 / image.maxValue);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && written;
+    return SavePicture(picture, path);
 }
 
 }  // namespace job_stream

@@ -7,7 +7,8 @@
 namespace job_stream {
 
 enum class JobFormat {
-    Card,  // families 1 to 3: ENQ run, SOH, comma-ended commands, panels
+    Card,   // families 1 to 3: ENQ run, SOH, comma-ended commands, panels
+    Tarvo,  // the reverse-transfer family: packet header, job record, panels, previews
     Unknown,
 };
 

@@ -1,14 +1,17 @@
-// job_stream_reader JOB [PNG_FOLDER]: prints a card job's sides (header commands, magnetic
-// tracks, panel sizes) and, given a folder, saves each panel as side<n>-<channel>.png.
+// job_stream_reader JOB [PNG_FOLDER]: prints a job's sides (a card job's header commands,
+// magnetic tracks and panel sizes; a reverse-transfer job's record, tracks and panels) and,
+// given a folder, saves each panel as side<n>-<channel>.png, the overcoat layout as
+// side<n>-overcoat.png and a reverse-transfer side's preview as side<n>-preview.png.
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "card_job.h"
-#include "head_image.h"
 #include "job_format.h"
+#include "job_pictures.h"
+#include "tarvo_job.h"
+#include "track_decoder.h"
 
 namespace {
 
@@ -48,21 +51,51 @@ void PrintSide(const CardJobSide& side, size_t number) {
     }
 }
 
-int SavePanels(const CardJobSide& side, size_t number, const std::filesystem::path& folder) {
-    const auto layout = HeadLayoutOf(side);
-    if (!layout) {
-        std::fprintf(stderr, "side %zu: the header names no printhead\n", number);
-        return 1;
+void PrintCard(std::span<const uint8_t> bytes) {
+    const CardJob job = ReadCardJob(bytes);
+    for (size_t number = 1; number <= job.sides.size(); ++number) {
+        PrintSide(job.sides[number - 1], number);
     }
-    for (const Panel& panel : side.panels) {
-        const auto path = folder / ("side" + std::to_string(number) + "-" + panel.channel + ".png");
-        if (!SavePng(UnpackPanel(panel, *layout), path)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
+}
+
+void PrintTracks(const TarvoTracks& tracks) {
+    std::printf("  tracks: coercivity %u, start %u um, verify %u, JIS %u\n", tracks.coercivity,
+                tracks.startPosition, tracks.verify, tracks.jis);
+    for (size_t t = 0; t < tracks.tracks.size(); ++t) {
+        const TarvoTrack& track = tracks.tracks[t];
+        if (track.bitCount == 0) {
+            continue;
         }
-        std::printf("  wrote %s\n", path.c_str());
+        const TrackCoding coding = LikelyCoding(track.bits, track.bitCount, t == 0 && tracks.jis);
+        const auto decoded = DecodeTrack(track.bits, track.bitCount, coding);
+        std::printf("  track %zu: %u bits at %u bpi: %s%s\n", t + 1, track.bitCount, track.density,
+                    decoded ? Printable(decoded->text).c_str() : "?",
+                    decoded && decoded->parityOk && decoded->lrcOk ? "" : " (check fails)");
     }
-    return 0;
+}
+
+void PrintTarvo(std::span<const uint8_t> bytes) {
+    const TarvoJob job = ReadTarvoJob(bytes);
+    std::printf(
+        "reverse-transfer job: %u bytes, flags 0x%X, %u copies, version %s, language %s%s\n",
+        job.totalLength, job.argument, job.copies, job.driverVersion.c_str(), job.language.c_str(),
+        job.EncodeOnly() ? ", encode only" : "");
+    for (size_t block = 0; block < job.sideBlocks.size(); ++block) {
+        const TarvoSideBlock& values = job.sideBlocks[block];
+        std::printf("  side block %zu: watermark key %u turned %u, powers %u %u %u\n", block + 1,
+                    values.watermarkKey, values.watermarkRotation, values.colourPower[0],
+                    values.resinPower, values.overcoatPower);
+    }
+    if (job.tracks) {
+        PrintTracks(*job.tracks);
+    }
+    for (size_t number = 1; number <= job.sides.size(); ++number) {
+        std::printf("side %zu:", number);
+        for (const TarvoPanel& panel : job.sides[number - 1].panels) {
+            std::printf(" %c", panel.channel);
+        }
+        std::printf("\n");
+    }
 }
 
 }  // namespace
@@ -79,21 +112,25 @@ int main(int argc, char** argv) {
     }
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                      std::istreambuf_iterator<char>()};
-    if (DetectJobFormat(bytes) != JobFormat::Card) {
-        std::fprintf(stderr, "%s: not a card job\n", argv[1]);
-        return 1;
-    }
     try {
-        const CardJob job = ReadCardJob(bytes);
-        int failures = 0;
-        for (size_t number = 1; number <= job.sides.size(); ++number) {
-            PrintSide(job.sides[number - 1], number);
-            if (argc == 3) {
-                failures += SavePanels(job.sides[number - 1], number, argv[2]);
+        switch (DetectJobFormat(bytes)) {
+            case JobFormat::Card:
+                PrintCard(bytes);
+                break;
+            case JobFormat::Tarvo:
+                PrintTarvo(bytes);
+                break;
+            case JobFormat::Unknown:
+                std::fprintf(stderr, "%s: not a card job\n", argv[1]);
+                return 1;
+        }
+        if (argc == 3) {
+            for (const auto& path : SaveJobPictures(bytes, argv[2])) {
+                std::printf("wrote %s\n", path.c_str());
             }
         }
-        return failures == 0 ? 0 : 1;
-    } catch (const JobStreamError& error) {
+        return 0;
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
         return 1;
     }
