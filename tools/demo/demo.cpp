@@ -1,12 +1,15 @@
 // The demo: through the spooler service of its root (started when none runs) it installs a
 // printer for a driver name, asks the driver for its default settings, shows them and writes
 // the DEVMODE's bytes to a file, shows what the driver says the printer can do, then prints the
-// sample card on the printer and saves the page and the driver's object map as pictures.
+// sample card on the printer and on a printer of the other kind (reverse transfer beside a card
+// printer), reads each job back and saves the page, the driver's object map and the job's
+// panels, overcoat layout and previews as pictures.
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 
 #include "capabilities_report.h"
 #include "driver_devmode.h"
+#include "job_pictures.h"
+#include "model_table.h"
 #include "printer_install.h"
 #include "sample_card_print.h"
 #include "settings_report.h"
@@ -61,10 +66,9 @@ std::u16string DriverOf(HANDLE printer) {
     return reinterpret_cast<const DRIVER_INFO_1W*>(info.data())->pName;
 }
 
-// Installs the demo printer with the driver; one left by an earlier run with the same driver
+// Installs a demo printer with the driver; one left by an earlier run with the same driver
 // is kept, one with another driver replaced.
-bool InstallDemoPrinter(const std::u16string& driverName) {
-    std::u16string name = kPrinterName;
+bool InstallDemoPrinter(std::u16string name, const std::u16string& driverName) {
     HANDLE old = nullptr;
     PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
     if (OpenPrinterW(name.data(), &old, &all)) {
@@ -109,23 +113,62 @@ fs::path PagePicture(const fs::path& directory, DWORD jobId) {
     return {};
 }
 
+// The job's file read back with the job-stream reader, its panels, overcoat layout and
+// previews saved as pictures beside it.
+bool SaveJobPictures(const fs::path& job, const fs::path& directory, const std::string& stem) {
+    std::ifstream in(job, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    try {
+        std::cout << "  the job read back (" << bytes.size() << " bytes), as pictures:\n";
+        for (const fs::path& picture : job_stream::SaveJobPictures(bytes, directory, stem + "-")) {
+            std::cout << "                        " << picture.string() << '\n';
+        }
+        return true;
+    } catch (const std::exception& error) {
+        std::cerr << "demo: the job " << job.string() << " does not read back: " << error.what()
+                  << '\n';
+        return false;
+    }
+}
+
 // Prints the sample card with the pages of printer DCs (and so the driver's object maps)
-// saved as pictures in `directory`; the job itself goes to a file there.
-bool PrintSampleCardWithPictures(const fs::path& directory) {
+// saved as pictures in `directory`; the job itself goes to <stem>.prn there and is read back.
+bool PrintSampleCardWithPictures(const std::u16string& printer, const fs::path& directory,
+                                 const std::string& stem) {
     fs::create_directories(directory);
     setenv("PLATFORM_SAVE_PAGES", directory.c_str(), 1);
-    const std::u16string job = platform::WindowsPath(directory / "sample-card.prn");
-    const DWORD jobId = PrintSampleCard(kPrinterName, job);
+    const fs::path jobFile = directory / (stem + ".prn");
+    const DWORD jobId = PrintSampleCard(printer, platform::WindowsPath(jobFile));
     if (jobId == 0) {
         std::cerr << "demo: the sample card was not printed (error " << GetLastError() << ")\n";
         return false;
     }
-    tools::WaitForSpooler(kPrinterName, kSpoolerPatience);
-    std::cout << "\nThe sample card was printed as job " << jobId << ".\n"
+    tools::WaitForSpooler(printer, kSpoolerPatience);
+    const fs::path objects = directory / (stem + "-objects.png");
+    std::error_code error;
+    fs::rename(directory / "page-1-objects.png", objects, error);
+    std::cout << "\nThe sample card was printed on \"" << platform::Utf16ToUtf8(printer)
+              << "\" as job " << jobId << " into " << jobFile.string() << ".\n"
               << "  the page as drawn:    " << PagePicture(directory, jobId).string() << '\n'
               << "  the driver's object map (docs/object-map.md has the colours):\n"
-              << "                        " << (directory / "page-1-objects.png").string() << '\n';
-    return true;
+              << "                        " << objects.string() << '\n';
+    return SaveJobPictures(jobFile, directory, stem);
+}
+
+// The printer of the other kind: a reverse-transfer printer beside a card printer, and the
+// reverse.
+struct OtherPrinter {
+    std::u16string name;
+    std::u16string driver;
+    std::string stem;
+};
+
+OtherPrinter OtherPrinterOf(const DriverDevmode& devmode) {
+    if (devmode.priv.familyCode == kFamily4) {
+        return {u"Demo Baltrem Printer", u"Corvanta Baltrem (V2)", "sample-card-baltrem"};
+    }
+    return {u"Demo Tarvo Printer", u"Corvanta Tarvo (V2)", "sample-card-tarvo"};
 }
 
 // Copies the contact sheet of the bitmap module's pictures, drawn by the build, into `directory`.
@@ -153,7 +196,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::u16string driverName = platform::Utf8ToUtf16(options.driverName);
-    if (!InstallDemoPrinter(driverName)) {
+    if (!InstallDemoPrinter(kPrinterName, driverName)) {
         std::cerr << "demo: cannot install the printer (error " << GetLastError() << ")\n";
         return 1;
     }
@@ -188,7 +231,11 @@ int main(int argc, char** argv) {
     demo::PrintCapabilities(std::cout, driverUi, printer);
     demo::PrintLanguageModules(std::cout);
     ClosePrinter(printer);
-    const bool printed = PrintSampleCardWithPictures(fs::absolute(options.outDir));
-    CopyBitmapContactSheet(fs::absolute(options.outDir));
+    const fs::path out = fs::absolute(options.outDir);
+    bool printed = PrintSampleCardWithPictures(kPrinterName, out, "sample-card");
+    const OtherPrinter other = OtherPrinterOf(devmode);
+    printed = InstallDemoPrinter(other.name, other.driver) &&
+              PrintSampleCardWithPictures(other.name, out, other.stem) && printed;
+    CopyBitmapContactSheet(out);
     return printed ? 0 : 1;
 }
