@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace card_frame {
 
@@ -27,5 +28,7 @@ struct MagReadTrack {
 // and length, or a track's length is negative or beyond its 172 bytes.
 std::optional<std::array<MagReadTrack, kMagReadTracks>> MagReadTracks(
     std::span<const uint8_t> record);
+// The tracks' data points into the record, so a record about to be destroyed is refused.
+void MagReadTracks(std::vector<uint8_t>&& record) = delete;
 
 }  // namespace card_frame

@@ -35,7 +35,8 @@ std::vector<uint8_t> Record(int32_t length1, int32_t length2, int32_t length3) {
 }
 
 TEST(MagReadRecord, TracksAreReadFromTheirOffsets) {
-    const auto tracks = card_frame::MagReadTracks(Record(3, 0, 172));
+    const std::vector<uint8_t> record = Record(3, 0, 172);
+    const auto tracks = card_frame::MagReadTracks(record);  // views into the record
     ASSERT_TRUE(tracks);
     EXPECT_TRUE((*tracks)[0].read);
     EXPECT_EQ((*tracks)[0].data, "aaa");
