@@ -6,6 +6,7 @@
 #include <string>
 
 #include <platform_extensions.h>
+#include <platform_test_controls.h>
 #include <windows.h>
 
 #include "modules/loaded_objects.h"
@@ -28,6 +29,7 @@ struct Loader {
     // loader lock.
     std::recursive_mutex mutex;
     std::map<HMODULE, ModuleReferences> references;
+    bool keepsMapped = false;  // see platform::modules::KeepModulesMapped
 };
 
 // Never destroyed: threads that outlive main may still load and free modules.
@@ -122,6 +124,16 @@ HMODULE ModuleByName(LPCWSTR name) {
 }
 
 }  // namespace
+
+namespace modules {
+
+void KeepModulesMapped() {
+    Loader& loader = TheLoader();
+    std::lock_guard lock(loader.mutex);
+    loader.keepsMapped = true;
+}
+
+}  // namespace modules
 }  // namespace platform
 
 using namespace platform;
@@ -155,7 +167,7 @@ BOOL FreeLibrary(HMODULE module) try {
     loader.references.erase(known);
     if (released.attached)
         CallEntryPoint(module, DLL_PROCESS_DETACH);
-    if (released.loaderHandle != nullptr)
+    if (released.loaderHandle != nullptr && !loader.keepsMapped)
         dlclose(released.loaderHandle);
     return TRUE;
 }

@@ -84,6 +84,15 @@ void SetModalHook(ModalHook hook);
 
 }  // namespace user
 
+namespace modules {
+
+// From now on a module whose last reference is freed is detached but stays mapped (so
+// GetModuleHandle still finds it), and a later LoadLibrary attaches it again at the same place. For
+// fuzzers, which keep reading the coverage counters inside every object that was ever loaded.
+void KeepModulesMapped();
+
+}  // namespace modules
+
 namespace spooler {
 
 // The host file that holds a job's spooled data.

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include <platform_test_controls.h>
 #include <windows.h>
 
 #include "card_printer.h"
@@ -57,6 +58,8 @@ void UseDevmode(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // libFuzzer reads the coverage counters of every module the target ever loaded.
+    platform::modules::KeepModulesMapped();
     testing_support::TestRoot();
     UseTestClock();
     InstallCardPrinter(kPrinterName, kBaltremDriver);

@@ -82,6 +82,8 @@ void PrintDocument(int pages, SHORT duplexMode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // libFuzzer reads the coverage counters of every module the target ever loaded.
+    platform::modules::KeepModulesMapped();
     testing_support::TestRoot();
     platform::UseVirtualClock({2024, 5, 3, 1, 9, 0, 0, 0});
     tools::PrinterSetup setup = testing_support::FakeDriverSetup();

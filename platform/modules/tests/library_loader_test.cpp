@@ -72,6 +72,23 @@ TEST_F(LibraryLoader, PinnedModulesStayLoaded) {
     EXPECT_EQ(GetModuleHandleW(u"self_pinning_test_module.dll"), selfPinning);
 }
 
+TEST_F(LibraryLoader, KeptModulesDetachButStayMappedAndAttachAgainInPlace) {
+    platform::modules::KeepModulesMapped();
+    const HMODULE module = LoadLibraryW(u"loader_test_module.dll");
+    ASSERT_NE(module, nullptr);
+    const auto attachedAs =
+        reinterpret_cast<HINSTANCE (*)()>(GetProcAddress(module, "TestModuleAttachedAs"));
+    ASSERT_NE(attachedAs, nullptr);
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(events, (Events{u"attach loader_test_module", u"detach loader_test_module"}));
+    EXPECT_EQ(attachedAs(), module);  // its code and data are still there
+
+    EXPECT_EQ(LoadLibraryW(u"loader_test_module.dll"), module);
+    EXPECT_EQ(events, (Events{u"attach loader_test_module", u"detach loader_test_module",
+                              u"attach loader_test_module"}));
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST_F(LibraryLoader, GetModuleHandleExTakesAReferenceUnlessToldNotTo) {
     const HMODULE module = LoadLibraryW(u"loader_test_module.dll");
     const auto exported = reinterpret_cast<LPCWSTR>(GetProcAddress(module, "TestModuleAttachedAs"));
