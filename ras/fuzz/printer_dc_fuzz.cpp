@@ -3,9 +3,7 @@
 // new DC and for ResetDC. The input's first byte picks the call: an escape of the table, or past
 // it the DEVMODE calls; two bytes then give the output size; the rest is the input buffer or the
 // DEVMODE, given at least the size the DEVMODE states.
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include <windows.h>
 
 #include "card_printer.h"
+#include "devmode_bytes.h"
 #include "temp_root.h"
 
 namespace {
@@ -21,17 +20,6 @@ constexpr char16_t kPrinterName[] = u"Card Printer";
 constexpr int kEscapes[] = {QUERYESCSUPPORT, GETTECHNOLOGY, SETCOPYCOUNT, PASSTHROUGH,
                             15000,           15001,         15002,        15003,
                             65537,           65538,         0x7FFD0000,   0x7FFF0000};
-constexpr size_t kHeaderBytes = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
-
-// The application's DEVMODE: the input's bytes in a buffer as large as the DEVMODE states.
-std::vector<BYTE> CallerDevmode(const uint8_t* data, size_t size) {
-    std::vector<BYTE> devmode(std::max(size, kHeaderBytes), 0);
-    std::copy_n(data, size, devmode.begin());
-    DEVMODEW header{};
-    std::memcpy(&header, devmode.data(), kHeaderBytes);
-    devmode.resize(std::max<size_t>(devmode.size(), header.dmSize + header.dmDriverExtra));
-    return devmode;
-}
 
 HDC CardDc(const DEVMODEW* devmode) {
     return CreateDCW(u"WINSPOOL", kPrinterName, nullptr, devmode);
@@ -47,7 +35,7 @@ void Escape(int escape, const uint8_t* input, size_t inputSize, size_t outputSiz
 }
 
 void UseDevmode(const uint8_t* data, size_t size) {
-    std::vector<BYTE> bytes = CallerDevmode(data, size);
+    std::vector<BYTE> bytes = CallerDevmode({data, size});
     const auto* devmode = reinterpret_cast<const DEVMODEW*>(bytes.data());
     if (const HDC hdc = CardDc(devmode)) {
         ResetDCW(hdc, devmode);

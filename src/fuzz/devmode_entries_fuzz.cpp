@@ -3,7 +3,6 @@
 // DEVMODE's dmSize and dmDriverExtra for a conversion, then the input DEVMODE. A caller's buffer
 // holds the DEVMODE's fields up to dmDriverExtra and the dmSize + dmDriverExtra bytes it states,
 // so the fuzzed DEVMODE is given at least that much.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -14,6 +13,7 @@
 #include <winspool.h>
 
 #include "dev_query_print.h"
+#include "devmode_bytes.h"
 #include "drv_convert_devmode.h"
 #include "drv_device_capabilities.h"
 #include "drv_query_job_attributes.h"
@@ -23,22 +23,11 @@
 
 namespace {
 
-constexpr size_t kHeaderBytes = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 const WORD kCapabilities[] = {DC_FIELDS, DC_PAPERS,      DC_PAPERSIZE,       DC_PAPERNAMES,
                               DC_BINS,   DC_BINNAMES,    DC_ENUMRESOLUTIONS, DC_MINEXTENT,
                               DC_COPIES, DC_ORIENTATION, DC_MEDIAREADY,      DC_COLORDEVICE};
 HANDLE printer = nullptr;
 WCHAR printerName[] = u"Card Printer";
-
-// The caller's DEVMODE: the input's bytes in a buffer as large as the DEVMODE states.
-std::vector<BYTE> CallerDevmode(const uint8_t* data, size_t size) {
-    std::vector<BYTE> devmode(std::max(size, kHeaderBytes), 0);
-    std::copy_n(data, size, devmode.begin());
-    DEVMODEW header{};
-    std::memcpy(&header, devmode.data(), kHeaderBytes);
-    devmode.resize(std::max<size_t>(devmode.size(), header.dmSize + header.dmDriverExtra));
-    return devmode;
-}
 
 void Convert(PDEVMODEW in, WORD outSize, WORD outExtra) {
     std::vector<BYTE> out(8192, 0);
@@ -97,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WORD outSize = 0, outExtra = 0;
     std::memcpy(&outSize, data, sizeof(WORD));
     std::memcpy(&outExtra, data + sizeof(WORD), sizeof(WORD));
-    std::vector<BYTE> bytes = CallerDevmode(data + 2 * sizeof(WORD), size - 2 * sizeof(WORD));
+    std::vector<BYTE> bytes = CallerDevmode({data + 2 * sizeof(WORD), size - 2 * sizeof(WORD)});
     auto* devmode = reinterpret_cast<PDEVMODEW>(bytes.data());
     Convert(devmode, outSize, outExtra);
     AskCapabilities(devmode);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "devmode_sanitize.h"
+
 DevmodeBytes BytesOf(const DriverDevmode& devmode) {
     DevmodeBytes bytes;
     std::memcpy(bytes.data(), &devmode, bytes.size());
@@ -57,5 +59,14 @@ std::vector<uint8_t> CallerDevmode(const DriverDevmode& content, uint16_t public
     WriteValue(bytes.data(), 64, 2, specVersion);
     WriteValue(bytes.data(), 68, 2, publicSize);
     WriteValue(bytes.data(), 70, 2, privateSize);
+    return bytes;
+}
+
+std::vector<uint8_t> CallerDevmode(std::span<const uint8_t> raw) {
+    std::vector<uint8_t> bytes(std::max(raw.size(), kDevmodeHeaderSize), 0);
+    std::copy(raw.begin(), raw.end(), bytes.begin());
+    const size_t stated = ReadUnsigned(bytes.data(), offsetof(DEVMODEW, dmSize), 2) +
+                          ReadUnsigned(bytes.data(), offsetof(DEVMODEW, dmDriverExtra), 2);
+    bytes.resize(std::max(bytes.size(), stated));
     return bytes;
 }

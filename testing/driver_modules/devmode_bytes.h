@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,3 +29,7 @@ std::vector<size_t> DifferingOffsets(const DevmodeBytes& actual, const DevmodeBy
 // `content` (zero beyond its 3312), with the stated sizes and spec version.
 std::vector<uint8_t> CallerDevmode(const DriverDevmode& content, uint16_t publicSize,
                                    uint16_t specVersion, uint16_t privateSize);
+
+// A caller's DEVMODE from raw bytes (a fuzzer's input): them, zero-padded to the header and to
+// the dmSize + dmDriverExtra bytes they state.
+std::vector<uint8_t> CallerDevmode(std::span<const uint8_t> raw);
