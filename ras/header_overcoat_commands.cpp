@@ -30,7 +30,7 @@ int RotationDegrees(SHORT rotation) {
 
 Watermark WatermarkOf(const PDEV& pdev, CardSide side) {
     const PrivateDevmode& priv = pdev.Devmode.priv;
-    const SideSettings& settings = side == CardSide::Front ? priv.front : priv.back;
+    const SideSettings& settings = SideOf(priv, side);
     const bool front = side == CardSide::Front;
     Watermark mark{};
     mark.on = settings.watermarkOn != 0;
@@ -77,7 +77,7 @@ void WriteRect(PDEV& pdev, const char* word, const CardArea& area) {
 
 void WriteOvercoatAreas(PDEV& pdev, CardSide side) {
     const PrivateDevmode& priv = pdev.Devmode.priv;
-    const SideSettings& settings = side == CardSide::Front ? priv.front : priv.back;
+    const SideSettings& settings = SideOf(priv, side);
     const int first = side == CardSide::Front ? 0 : 4;
     if (settings.overcoatAreasOn) {
         for (int area = 0; area < 2; ++area) {
@@ -104,7 +104,7 @@ void WritePatch(PDEV& pdev, const Watermark& mark) {
 
 void WriteHoles(PDEV& pdev, CardSide side) {
     const PrivateDevmode& priv = pdev.Devmode.priv;
-    const SideSettings& settings = side == CardSide::Front ? priv.front : priv.back;
+    const SideSettings& settings = SideOf(priv, side);
     constexpr const char* kFixedHoles[] = {"NCT90,295,260,450,", "NCT75,275,280,470,",
                                            "NCT0,420,1025,590,", "NCT0,400,1025,610,"};
     const SHORT type = settings.overcoatHoleType;
@@ -134,8 +134,7 @@ bool IsRectDefined(const PDEV& pdev, int which) {
 }
 
 void WriteOvercoatCommands(PDEV& pdev, CardSide side) {
-    const SideSettings& settings =
-        side == CardSide::Front ? pdev.Devmode.priv.front : pdev.Devmode.priv.back;
+    const SideSettings& settings = SideOf(pdev.Devmode.priv, side);
     if (!settings.overcoat) {
         AppendCommand(pdev, "OVR%s,", OnOff(false));
         return;

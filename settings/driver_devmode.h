@@ -178,6 +178,9 @@ struct DriverDevmode {
 inline SideSettings& SideOf(PrivateDevmode& priv, CardSide side) {
     return side == CardSide::Front ? priv.front : priv.back;
 }
+inline const SideSettings& SideOf(const PrivateDevmode& priv, CardSide side) {
+    return side == CardSide::Front ? priv.front : priv.back;
+}
 inline CorrectionSettings& CorrectionOf(PrivateDevmode& priv, CardSide side) {
     return side == CardSide::Front ? priv.frontCorrection : priv.backCorrection;
 }
