@@ -90,8 +90,9 @@ DibPicture::DibPicture(LONG width, LONG height, WORD bitCount, std::vector<RGBQU
                                 static_cast<DWORD>(colorTable.size()),
                                 0};
     std::memcpy(header_.data(), &info, sizeof(info));
-    std::memcpy(header_.data() + sizeof(info), colorTable.data(),
-                colorTable.size() * sizeof(RGBQUAD));
+    if (!colorTable.empty())  // a true-colour picture has no table, and no table's bytes
+        std::memcpy(header_.data() + sizeof(info), colorTable.data(),
+                    colorTable.size() * sizeof(RGBQUAD));
 }
 
 DibPicture ColourPortrait(LONG width, LONG height) {
