@@ -9,8 +9,11 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <sqlite3.h>
 
@@ -48,6 +51,12 @@ constexpr const char* kSchema = R"(
         data BLOB NOT NULL,
         UNIQUE (key, folded));)";
 
+// Enumeration walks a key's subkeys and values in id order; databases made without these
+// indexes get them when opened.
+constexpr const char* kOrderIndexes = R"(
+    CREATE INDEX IF NOT EXISTS keys_in_order ON keys (parent, id);
+    CREATE INDEX IF NOT EXISTS key_values_in_order ON key_values (key, id);)";
+
 // The key and all keys below it, as the table `tree`; ?1 is the key. UNION ends even where
 // damage made a cycle.
 constexpr std::string_view kTreeOf = R"(
@@ -62,6 +71,24 @@ constexpr std::string_view kParentsOf = R"(
         SELECT keys.parent, up.depth + 1 FROM keys JOIN up ON keys.id = up.id
         WHERE up.id <> 0 AND up.depth < ?2) )";
 
+// Below every row id: where enumeration starts.
+constexpr int64_t kBeforeFirstRow = std::numeric_limits<int64_t>::min();
+
+// Where enumeration of an owner's subkeys or values stands: the id of the row handed out for
+// `index`, valid while the database stays at `dataVersion`.
+struct EnumerationCursor {
+    RegistryKeyId owner = -1;
+    DWORD index = 0;
+    int64_t row = kBeforeFirstRow;
+    unsigned dataVersion = 0;
+};
+
+// Keys known to lead up to their hive while the database stays at `dataVersion`.
+struct ReachableKeys {
+    unsigned dataVersion = 0;
+    std::unordered_set<RegistryKeyId> keys;
+};
+
 struct Connection {
     sqlite3* db = nullptr;
     pid_t owner = 0;
@@ -69,10 +96,15 @@ struct Connection {
     RegistryKeyId machine = 0;
     RegistryKeyId users = 0;
     std::map<uid_t, RegistryKeyId> userHives;  // HKEY_USERS\<uid> of the users met so far
+    std::unordered_map<std::string, sqlite3_stmt*> statements;  // prepared once, by their SQL
+    EnumerationCursor subkeys;
+    EnumerationCursor values;
+    ReachableKeys reachable;
 };
 
 std::mutex storeMutex;
 Connection connection;                        // guarded by storeMutex
+uint64_t connectionsClosed = 0;               // guarded by storeMutex
 DWORD busyTimeoutMs = kDefaultBusyTimeoutMs;  // guarded by storeMutex
 
 LSTATUS StatusOf(int result, int systemError) {
@@ -105,10 +137,12 @@ void ApplyBusyTimeout() {
     sqlite3_busy_timeout(connection.db, static_cast<int>(std::min<DWORD>(busyTimeoutMs, INT_MAX)));
 }
 
-// Statements still open keep a closed connection alive until they are finalized.
 void CloseConnection() {
+    for (const auto& [sql, statement] : connection.statements)
+        sqlite3_finalize(statement);
     sqlite3_close_v2(connection.db);
     connection = {};
+    ++connectionsClosed;
 }
 
 // Reports a failed SQLite call with one line of debug output and throws its status. A
@@ -153,16 +187,29 @@ std::u16string Folded(std::u16string_view name) {
     return folded;
 }
 
-// A prepared statement on the connection, with parameters bound in order.
-class Statement {
-public:
-    explicit Statement(std::string_view sql) {
-        const int result = sqlite3_prepare_v2(connection.db, sql.data(),
-                                              static_cast<int>(sql.size()), &statement_, nullptr);
+// The connection's statement for `sql`, prepared on its first use.
+sqlite3_stmt* Prepared(std::string_view sql) {
+    sqlite3_stmt*& statement = connection.statements[std::string(sql)];
+    if (statement == nullptr) {
+        const int result =
+            sqlite3_prepare_v3(connection.db, sql.data(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
         if (result != SQLITE_OK)
             Fail(result);
     }
-    ~Statement() { sqlite3_finalize(statement_); }
+    return statement;
+}
+
+// One use of the connection's prepared statement for a SQL text, with parameters bound in
+// order; a SQL text has one use at a time.
+class Statement {
+public:
+    explicit Statement(std::string_view sql)
+        : statement_(Prepared(sql)), connection_(connectionsClosed) {}
+    ~Statement() {
+        if (connection_ == connectionsClosed)
+            sqlite3_reset(statement_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -187,6 +234,12 @@ public:
         return result == SQLITE_ROW;
     }
 
+    // Makes the statement ready to run again with new parameters.
+    void Restart() {
+        sqlite3_reset(statement_);
+        bound_ = 0;
+    }
+
     int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
     std::vector<BYTE> Bytes(int column) const {
         const auto* data = static_cast<const BYTE*>(sqlite3_column_blob(statement_, column));
@@ -206,9 +259,45 @@ private:
             Fail(result);
     }
 
-    sqlite3_stmt* statement_ = nullptr;
+    sqlite3_stmt* statement_;
+    uint64_t connection_;  // the statement is finalized once this connection closes
     int bound_ = 0;
 };
+
+// Changes whenever the database changes, through this connection or any other.
+unsigned DataVersion() {
+    unsigned version = 0;
+    sqlite3_file_control(connection.db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+// Steps `rows` to the owner's row at `index` in id order. The statement's parameters are the
+// owner, the id to start after and the rows to skip, and its first column is the id. The
+// index after the cursor's goes on from the cursor's row, unless the database changed since;
+// any other index counts from the first row.
+bool Seek(EnumerationCursor& cursor, Statement& rows, RegistryKeyId owner, DWORD index) {
+    const bool continues = cursor.owner == owner && index == cursor.index + 1;
+    const bool found = rows.Bind(owner)
+                           .Bind(continues ? cursor.row : kBeforeFirstRow)
+                           .Bind(continues ? 0 : index)
+                           .Step();
+    if (continues && DataVersion() != cursor.dataVersion) {
+        cursor = {};
+        rows.Restart();
+        return Seek(cursor, rows, owner, index);
+    }
+    cursor = found ? EnumerationCursor{owner, index, rows.Integer(0), DataVersion()}
+                   : EnumerationCursor{};
+    return found;
+}
+
+// A write through this connection changes the data version only once committed: until then
+// it forgets the enumeration positions and checked chains itself.
+void ForgetPositions() {
+    connection.subkeys = {};
+    connection.values = {};
+    connection.reachable = {};
+}
 
 std::optional<RegistryKeyId> FindKey(RegistryKeyId parent, std::u16string_view name) {
     Statement find("SELECT id FROM keys WHERE parent = ? AND folded = ?");
@@ -217,6 +306,7 @@ std::optional<RegistryKeyId> FindKey(RegistryKeyId parent, std::u16string_view n
 }
 
 RegistryKeyId CreateKey(RegistryKeyId parent, std::u16string_view name) {
+    ForgetPositions();
     Statement("INSERT INTO keys (parent, name, folded) VALUES (?, ?, ?)")
         .Bind(parent)
         .Bind(name)
@@ -363,6 +453,7 @@ void OpenConnection() {
         UseWriteAheadLog();
         Exec("PRAGMA synchronous = FULL");
         Exec("BEGIN IMMEDIATE");
+        Exec(kOrderIndexes);
         OpenHives();
         Exec("COMMIT");
     } catch (const RegistryError&) {
@@ -371,8 +462,23 @@ void OpenConnection() {
     }
 }
 
+// A row of (id, name, type, data).
 RegistryValue ValueOf(const Statement& row) {
-    return {row.Name(0), static_cast<DWORD>(row.Integer(1)), row.Bytes(2)};
+    return {row.Name(1), static_cast<DWORD>(row.Integer(2)), row.Bytes(3)};
+}
+
+// Whether the key's chain of parents ends at the top, as it does unless damage made a cycle.
+bool ReachesTheTop(RegistryKeyId key) {
+    ReachableKeys& known = connection.reachable;
+    if (const unsigned version = DataVersion(); version != known.dataVersion)
+        known = {version, {}};
+    if (known.keys.contains(key))
+        return true;
+    Statement top(std::string(kParentsOf) + "SELECT 1 FROM up WHERE id = 0");
+    if (!top.Bind(key).Bind(kMaxDepth).Step())
+        return false;
+    known.keys.insert(key);
+    return true;
 }
 
 }  // namespace
@@ -391,7 +497,7 @@ void SetRegistryBusyTimeout(DWORD milliseconds) {
 RegistryTransaction::RegistryTransaction(Kind kind, uid_t user) : lock_(storeMutex), user_(user) {
     OpenConnection();
     EnsureUserHive(user);
-    Exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    Statement(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").Step();
 }
 
 RegistryTransaction::~RegistryTransaction() {
@@ -401,7 +507,7 @@ RegistryTransaction::~RegistryTransaction() {
 }
 
 void RegistryTransaction::Commit() {
-    Exec("COMMIT");
+    Statement("COMMIT").Step();
     committed_ = true;
 }
 
@@ -420,8 +526,7 @@ bool RegistryTransaction::KeyExists(RegistryKeyId key) {
     Statement find("SELECT name FROM keys WHERE id = ?");
     if (!find.Bind(key).Step())
         return false;
-    Statement top(std::string(kParentsOf) + "SELECT 1 FROM up WHERE id = 0");
-    if (!top.Bind(key).Bind(kMaxDepth).Step())
+    if (!ReachesTheTop(key))
         ReportDamagedKey(find.Name(0), "is not reached from its hive: its parents form a cycle");
     return true;
 }
@@ -441,9 +546,9 @@ bool RegistryTransaction::HasSubkeys(RegistryKeyId key) {
 
 std::optional<Subkey> RegistryTransaction::SubkeyAt(RegistryKeyId parent, DWORD index) {
     Statement find(
-        "SELECT id, name, folded FROM keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
-    find.Bind(parent).Bind(index);
-    if (!find.Step())
+        "SELECT id, name, folded FROM keys WHERE parent = ? AND id > ? ORDER BY id LIMIT 1 "
+        "OFFSET ?");
+    if (!Seek(connection.subkeys, find, parent, index))
         return std::nullopt;
     Subkey subkey{find.Integer(0), find.Name(1), false};
     subkey.damaged = find.Name(2) != Folded(subkey.name);
@@ -453,6 +558,7 @@ std::optional<Subkey> RegistryTransaction::SubkeyAt(RegistryKeyId parent, DWORD 
 }
 
 void RegistryTransaction::DeleteTree(RegistryKeyId key, bool keepKey) {
+    ForgetPositions();
     const std::string tree(kTreeOf);
     const RegistryKeyId kept = keepKey ? key : kTop;
     // Hives are the keys at the top and the users' keys under HKEY_USERS.
@@ -467,20 +573,21 @@ void RegistryTransaction::DeleteTree(RegistryKeyId key, bool keepKey) {
 
 std::optional<RegistryValue> RegistryTransaction::FindValue(RegistryKeyId key,
                                                             std::u16string_view name) {
-    Statement find("SELECT name, type, data FROM key_values WHERE key = ? AND folded = ?");
+    Statement find("SELECT id, name, type, data FROM key_values WHERE key = ? AND folded = ?");
     find.Bind(key).Bind(Folded(name));
     return find.Step() ? std::optional(ValueOf(find)) : std::nullopt;
 }
 
 std::optional<RegistryValue> RegistryTransaction::ValueAt(RegistryKeyId key, DWORD index) {
     Statement find(
-        "SELECT name, type, data FROM key_values WHERE key = ? ORDER BY id LIMIT 1 OFFSET ?");
-    find.Bind(key).Bind(index);
-    return find.Step() ? std::optional(ValueOf(find)) : std::nullopt;
+        "SELECT id, name, type, data FROM key_values WHERE key = ? AND id > ? ORDER BY id "
+        "LIMIT 1 OFFSET ?");
+    return Seek(connection.values, find, key, index) ? std::optional(ValueOf(find)) : std::nullopt;
 }
 
 void RegistryTransaction::SetValue(RegistryKeyId key, std::u16string_view name, DWORD type,
                                    std::span<const BYTE> data) {
+    ForgetPositions();
     Statement(
         "INSERT INTO key_values (key, name, folded, type, data) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (key, folded) DO UPDATE SET type = excluded.type, data = excluded.data")
@@ -493,6 +600,7 @@ void RegistryTransaction::SetValue(RegistryKeyId key, std::u16string_view name, 
 }
 
 bool RegistryTransaction::DeleteValue(RegistryKeyId key, std::u16string_view name) {
+    ForgetPositions();
     Statement("DELETE FROM key_values WHERE key = ? AND folded = ?")
         .Bind(key)
         .Bind(Folded(name))

@@ -400,6 +400,51 @@ TEST(RegistryEnumerationTest, FollowsCreationOrderAndOverwritesKeepNameAndPlace)
     EXPECT_EQ(SubkeyNames(key), (Names{u"Zeta", u"alpha", u"Mid"}));
 }
 
+// The name at one index of a key's values or subkeys; empty when there is none.
+std::u16string NameAt(HKEY key, DWORD index, bool subkeys) {
+    WCHAR name[64];
+    DWORD chars = 64;
+    const LSTATUS status =
+        subkeys ? RegEnumKeyExW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr)
+                : RegEnumValueW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr);
+    return status == ERROR_SUCCESS ? std::u16string(name, chars) : std::u16string();
+}
+
+// An index counts in the key as it is at the call: when the first name goes in the middle of a
+// walk, through this process or another program, index 2 is the fourth name made.
+TEST(RegistryEnumerationTest, AnIndexCountsInTheKeyAsItIsAtTheCall) {
+    const struct {
+        const char* change;
+        bool subkeys;
+        std::function<void(HKEY)> dropFirst;
+    } cases[] = {
+        {"value deleted", false, [](HKEY key) { RegDeleteValueW(key, u"One"); }},
+        {"subkey deleted", true, [](HKEY key) { RegDeleteKeyW(key, u"One"); }},
+        {"value deleted by another program", false,
+         [](HKEY) {
+             OtherConnection().Exec("DELETE FROM key_values WHERE name = x'4F006E006500'");
+         }},
+        {"subkey deleted by another program", true,
+         [](HKEY) { OtherConnection().Exec("DELETE FROM keys WHERE name = x'4F006E006500'"); }},
+    };
+    int walk = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const HKEY key =
+            CreateKey(HKEY_CURRENT_USER, u"Software\\Walk " + Utf8ToUtf16(std::to_string(++walk)));
+        for (const std::u16string name : {u"One", u"Two", u"Three", u"Four", u"Five"}) {
+            ASSERT_EQ(SetValue(key, name, Dword(1)), ERROR_SUCCESS);
+            CreateKey(key, name);
+        }
+        EXPECT_EQ(NameAt(key, 0, c.subkeys), u"One");
+        EXPECT_EQ(NameAt(key, 1, c.subkeys), u"Two");
+        c.dropFirst(key);
+        EXPECT_EQ(NameAt(key, 2, c.subkeys), u"Four");
+        EXPECT_EQ(NameAt(key, 3, c.subkeys), u"Five");
+        EXPECT_EQ(NameAt(key, 4, c.subkeys), u"");
+    }
+}
+
 TEST(RegistryDeletionTest, DeleteKeyRefusesSubkeysAndOldHandlesFindTheKeyDeleted) {
     const HKEY printers = CreateKey(HKEY_LOCAL_MACHINE, kCompanyKey + u"\\Printers");
     const HKEY card = CreateKey(printers, u"Card");
