@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,6 +31,7 @@ struct Loader {
     std::recursive_mutex mutex;
     std::map<HMODULE, ModuleReferences> references;
     bool keepsMapped = false;  // see platform::modules::KeepModulesMapped
+    std::atomic<uint64_t> releases = 0;
 };
 
 // Never destroyed: threads that outlive main may still load and free modules.
@@ -125,6 +127,10 @@ HMODULE ModuleByName(LPCWSTR name) {
 
 }  // namespace
 
+uint64_t ModuleReleases() {
+    return TheLoader().releases;
+}
+
 namespace modules {
 
 void KeepModulesMapped() {
@@ -169,6 +175,7 @@ BOOL FreeLibrary(HMODULE module) try {
         CallEntryPoint(module, DLL_PROCESS_DETACH);
     if (released.loaderHandle != nullptr && !loader.keepsMapped)
         dlclose(released.loaderHandle);
+    ++loader.releases;
     return TRUE;
 }
 EXPORT_GUARD(FALSE)

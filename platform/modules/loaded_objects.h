@@ -2,6 +2,7 @@
 // object is mapped (its ELF header), as on the system where it is the image base.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -22,5 +23,8 @@ std::optional<std::filesystem::path> ModuleFile(HMODULE module);
 HMODULE FindMappedModule(std::u16string_view name);
 // A symbol that the module itself defines; null when it lacks one.
 void* ModuleSymbol(HMODULE module, const char* name);
+// How often FreeLibrary has let a module go: what was learnt of the module at an address holds
+// while this stays the same.
+uint64_t ModuleReleases();
 
 }  // namespace platform

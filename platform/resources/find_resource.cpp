@@ -7,18 +7,15 @@
 #include "resources/module_resources.h"
 
 using platform::resources::ResEntry;
+using platform::resources::ResourceIndex;
 
 namespace {
 
 // The error for a lookup that found nothing: how far the search came.
-DWORD NotFoundError(const std::vector<ResEntry>& entries, LPCWSTR type) {
-    if (entries.empty())
+DWORD NotFoundError(const ResourceIndex& resources, LPCWSTR type) {
+    if (resources.Entries().empty())
         return ERROR_RESOURCE_DATA_NOT_FOUND;
-    for (const ResEntry& entry : entries) {
-        if (platform::resources::NamesResource(type, entry.type))
-            return ERROR_RESOURCE_NAME_NOT_FOUND;
-    }
-    return ERROR_RESOURCE_TYPE_NOT_FOUND;
+    return resources.HasType(type) ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND;
 }
 
 const ResEntry* ChooseLanguage(const std::vector<const ResEntry*>& candidates, WORD language) {
@@ -32,20 +29,19 @@ const ResEntry* ChooseLanguage(const std::vector<const ResEntry*>& candidates, W
 }
 
 HRSRC FindInLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) {
-    const auto entries = platform::resources::ModuleResources(module);
-    if (!entries)
+    const auto resources = platform::resources::ModuleResources(module);
+    if (!resources)
         return platform::Fail(ERROR_INVALID_HANDLE, nullptr);
-    std::vector<const ResEntry*> candidates;
-    for (const ResEntry& entry : *entries) {
-        if (platform::resources::NamesResource(type, entry.type) &&
-            platform::resources::NamesResource(name, entry.name)) {
-            candidates.push_back(&entry);
-        }
-    }
-    const ResEntry* chosen = ChooseLanguage(candidates, language);
+    const ResEntry* chosen = ChooseLanguage(resources->Named(type, name), language);
     if (chosen == nullptr)
-        return platform::Fail(NotFoundError(*entries, type), nullptr);
+        return platform::Fail(NotFoundError(*resources, type), nullptr);
     return reinterpret_cast<HRSRC>(const_cast<BYTE*>(chosen->header));
+}
+
+// The entry that starts at `resource` among the module's resources.
+const ResEntry* EntryAt(HMODULE module, HRSRC resource) {
+    const auto resources = platform::resources::ModuleResources(module);
+    return resources ? resources->EntryAt(resource) : nullptr;
 }
 
 }  // namespace
@@ -61,8 +57,8 @@ HRSRC FindResourceExW(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language)
 EXPORT_GUARD(nullptr)
 
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) try {
-    const auto entry = platform::resources::ModuleResourceEntry(module, resource);
-    if (!entry)
+    const ResEntry* entry = EntryAt(module, resource);
+    if (entry == nullptr)
         return platform::Fail(ERROR_RESOURCE_DATA_NOT_FOUND, nullptr);
     return const_cast<BYTE*>(entry->data.data());
 }
@@ -72,8 +68,8 @@ LPVOID LockResource(HGLOBAL data) try { return data; }
 EXPORT_GUARD(nullptr)
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) try {
-    const auto entry = platform::resources::ModuleResourceEntry(module, resource);
-    if (!entry)
+    const ResEntry* entry = EntryAt(module, resource);
+    if (entry == nullptr)
         return platform::Fail(ERROR_RESOURCE_DATA_NOT_FOUND, 0);
     return static_cast<DWORD>(entry->data.size());
 }

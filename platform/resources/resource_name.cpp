@@ -1,6 +1,7 @@
 #include "resources/resource_name.h"
 
 #include <charconv>
+#include <cwctype>
 
 #include <platform_extensions.h>
 #include <windows.h>
@@ -37,14 +38,22 @@ NameOrOrdinal ReadNameOrOrdinal(ByteReader& reader) {
     return {0, reader.ReadString()};
 }
 
-bool NamesResource(LPCWSTR id, const NameOrOrdinal& stored) {
-    if (IS_INTRESOURCE(id))
-        return stored.ordinal != 0 &&
-               stored.ordinal == static_cast<WORD>(reinterpret_cast<ULONG_PTR>(id));
+ResourceKey KeyOf(const NameOrOrdinal& stored) {
+    ResourceKey key{stored.ordinal, stored.name};
+    for (char16_t& c : key.lowered)
+        c = towlower(c);
+    return key;
+}
+
+std::optional<ResourceKey> KeyOf(LPCWSTR id) {
+    if (IS_INTRESOURCE(id)) {
+        const auto ordinal = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(id));
+        return ordinal != 0 ? std::optional(ResourceKey{ordinal, {}}) : std::nullopt;
+    }
     const std::u16string_view text = WideView(id);
     if (const WORD ordinal = OrdinalOfNumberSign(text); ordinal != 0)
-        return stored.ordinal == ordinal;
-    return stored.ordinal == 0 && _wcsicmp(id, stored.name.c_str()) == 0;
+        return ResourceKey{ordinal, {}};
+    return KeyOf(NameOrOrdinal{0, std::u16string(text)});
 }
 
 }  // namespace platform::resources

@@ -2,6 +2,8 @@
 // 0xFFFF and a 16-bit ordinal, or a zero-terminated UTF-16 string.
 #pragma once
 
+#include <compare>
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -19,7 +21,17 @@ struct NameOrOrdinal {
 
 NameOrOrdinal ReadNameOrOrdinal(ByteReader& reader);
 
-// Whether `id` (MAKEINTRESOURCEW(n), "#n", or a name compared ignoring case) names `stored`.
-bool NamesResource(LPCWSTR id, const NameOrOrdinal& stored);
+// A type or name as lookups compare it: its ordinal, or its string in lower case.
+struct ResourceKey {
+    WORD ordinal = 0;
+    std::u16string lowered;
+
+    auto operator<=>(const ResourceKey&) const = default;
+};
+
+ResourceKey KeyOf(const NameOrOrdinal& stored);
+// The key `id` (MAKEINTRESOURCEW(n), "#n", or a name) looks for; nothing for
+// MAKEINTRESOURCEW(0), which names no resource.
+std::optional<ResourceKey> KeyOf(LPCWSTR id);
 
 }  // namespace platform::resources

@@ -39,8 +39,8 @@ void EngineDevice::Attach(DHPDEV pdev) {
 
 std::vector<WORD> ResourceLanguages(HMODULE module) {
     std::vector<WORD> languages;
-    if (const auto entries = platform::resources::ModuleResources(module)) {
-        for (const auto& entry : *entries)
+    if (const auto resources = platform::resources::ModuleResources(module)) {
+        for (const auto& entry : resources->Entries())
             languages.push_back(entry.language);
     }
     return languages;

@@ -99,4 +99,20 @@ TEST_F(FindResource, DataLiesInsideItsModule) {
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_DATA_NOT_FOUND);
 }
 
+// What is known of a module's resources goes with the module: once it is freed its handle finds
+// nothing, and loaded again it finds its resources where it now lies.
+TEST_F(FindResource, AFreedModuleFindsNothingAndLoadedAgainFindsItsResourcesAnew) {
+    ASSERT_NE(FindResourceW(module, MAKEINTRESOURCEW(IDB_SAMPLE), RT_BITMAP), nullptr);
+    const HMODULE freed = module;
+    ASSERT_TRUE(FreeLibrary(module));
+    SetLastError(0);
+    EXPECT_EQ(FindResourceW(freed, MAKEINTRESOURCEW(IDB_SAMPLE), RT_BITMAP), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    module = LoadLibraryW(u"resource_test_module.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(Text(FindResourceExW(module, RT_RCDATA, MAKEINTRESOURCEW(IDR_GREETING), 1031)),
+              "German");
+}
+
 }  // namespace
