@@ -445,6 +445,39 @@ TEST(RegistryEnumerationTest, AnIndexCountsInTheKeyAsItIsAtTheCall) {
     }
 }
 
+// Inside one transaction too: a name removed after index 1 was handed out moves the later
+// names down at once, before anything is committed.
+TEST(RegistryEnumerationTest, AnIndexCountsTheWritesOfItsOwnTransaction) {
+    using platform::RegistryTransaction;
+    RegistryTransaction t(RegistryTransaction::Kind::Write);
+    const auto key = t.CreateSubkey(t.HiveKey(platform::RegistryHive::CurrentUser), u"Walk");
+    const BYTE one[] = {1, 0, 0, 0};
+    for (const std::u16string name : {u"One", u"Two", u"Three", u"Four", u"Five"}) {
+        t.SetValue(key, name, REG_DWORD, one);
+        t.CreateSubkey(key, name);
+    }
+    const auto valueAt = [&](DWORD index) {
+        const auto value = t.ValueAt(key, index);
+        return value ? value->name : u"";
+    };
+    const auto subkeyAt = [&](DWORD index) {
+        const auto subkey = t.SubkeyAt(key, index);
+        return subkey ? subkey->name : u"";
+    };
+    EXPECT_EQ(valueAt(0), u"One");
+    EXPECT_EQ(valueAt(1), u"Two");
+    EXPECT_EQ(subkeyAt(0), u"One");
+    EXPECT_EQ(subkeyAt(1), u"Two");
+    ASSERT_TRUE(t.DeleteValue(key, u"One"));
+    t.DeleteTree(*t.FindSubkey(key, u"One"), false);
+    EXPECT_EQ(valueAt(2), u"Four");
+    EXPECT_EQ(subkeyAt(2), u"Four");
+    EXPECT_EQ(valueAt(3), u"Five");
+    EXPECT_EQ(subkeyAt(3), u"Five");
+    EXPECT_EQ(valueAt(4), u"");
+    EXPECT_EQ(subkeyAt(4), u"");
+}
+
 TEST(RegistryDeletionTest, DeleteKeyRefusesSubkeysAndOldHandlesFindTheKeyDeleted) {
     const HKEY printers = CreateKey(HKEY_LOCAL_MACHINE, kCompanyKey + u"\\Printers");
     const HKEY card = CreateKey(printers, u"Card");
