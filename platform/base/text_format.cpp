@@ -296,7 +296,7 @@ private:
         for (unsigned long long v = value; v != 0; v /= base)
             digits.insert(0, 1, digitSet[v % base]);
         if (spec.precision < 0 && digits.empty())
-            digits = "0";
+            digits.push_back('0');
         // Beyond the room the output holds, a precision or a zero-filled width are zeros only.
         const size_t precision = std::min<size_t>(spec.precision, limit_ + digits.size());
         if (spec.precision >= 0 && digits.size() < precision)
@@ -342,8 +342,10 @@ private:
             format += ' ';
         if (spec.alternate)
             format += '#';
-        if (spec.precision >= 0)
-            format += "." + std::to_string(std::min<size_t>(spec.precision, shown));
+        if (spec.precision >= 0) {
+            format += '.';
+            format += std::to_string(std::min<size_t>(spec.precision, shown));
+        }
         format += spec.type;
         const double value = va_arg(args_, double);
 #pragma GCC diagnostic push
