@@ -230,11 +230,11 @@ void RegisterBenchmarks() {
     benchmark::internal::Benchmark* layer = Measure("RegEnumValueW", EnumerateThroughRegistry);
     benchmark::internal::Benchmark* sqlite = Measure("enumerate_sqlite", EnumerateThroughSqlite);
     for (const int count : kValueCounts) {
-        const std::string suffix = "/" + std::to_string(count);
+        const std::string number = std::to_string(count);
         layer->Arg(count);
         sqlite->Arg(count);
-        Compare("RegEnumValueW, " + std::to_string(count) + " values", "RegEnumValueW" + suffix,
-                "enumerate_sqlite" + suffix);
+        Compare("RegEnumValueW, " + number + " values", "RegEnumValueW/" + number,
+                "enumerate_sqlite/" + number);
     }
     for (benchmark::internal::Benchmark* enumeration : {layer, sqlite})
         enumeration->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
