@@ -24,8 +24,10 @@ bool IsStatic(HWND hwnd) {
 std::string DescribeModal(HWND dialog) {
     std::u16string description = TextOf(dialog) + u":";
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (IsStatic(child) && !TextOf(child).empty())
-            description += u" " + TextOf(child);
+        if (IsStatic(child) && !TextOf(child).empty()) {
+            description += u' ';
+            description += TextOf(child);
+        }
     }
     return platform::Utf16ToUtf8(description);
 }
