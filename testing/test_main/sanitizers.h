@@ -23,4 +23,13 @@ inline constexpr bool kLeaksCheckedAtExit = __has_feature(address_sanitizer);
 inline constexpr bool kLeaksCheckedAtExit = false;
 #endif
 
+// ThreadSanitizer ends a child forked from a process with threads as soon as it starts a thread.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kNoThreadsAfterFork = true;
+#elif defined(__has_feature)
+inline constexpr bool kNoThreadsAfterFork = __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kNoThreadsAfterFork = false;
+#endif
+
 }  // namespace testing_support

@@ -242,6 +242,8 @@ TEST_F(Despooling, AForkedChildHasNoneOfTheParentsThreadsAndRunsItsOwn) {
     if (testing_support::kLeaksCheckedAtExit)
         GTEST_SKIP() << "the child's exit checks for leaks, and the parent's threads' memory is "
                         "reachable from nowhere in the child";
+    if (testing_support::kNoThreadsAfterFork)
+        GTEST_SKIP() << "the sanitizer ends a child of a threaded process that starts a thread";
     InstallPrinter(u"Stuck Printer", u"SCRIPT1:");
     CreateDirectoryW(u"C:\\", nullptr);
     ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
