@@ -22,6 +22,16 @@ private:
     uint32_t state_ = 0;
 };
 
+// An edge pixel is high when its threshold lies below the carry. Thresholds reach below 0, which
+// would set some pixels of 0, so 0 and 255 keep their value (the sequence still advances for
+// them): a blank plane stays blank along its edges.
+bool EdgeDot(BYTE value, LONG threshold, LONG carry) {
+    if (value == 0 || value == kHigh) {
+        return value == kHigh;
+    }
+    return threshold < carry;
+}
+
 // The error a decided edge pixel of value v passes on to the row below.
 LONG EdgeError(BYTE value, bool high) {
     return (127 - value) / 2 + value - (high ? kHigh : 0);
@@ -70,7 +80,7 @@ private:
         for (LONG i = 0; i < length; ++i) {
             Pixel pixel = pixelAt(i);
             carry += pixel.value;
-            high[i] = thresholds_.Next() < carry;
+            high[i] = EdgeDot(pixel.value, thresholds_.Next(), carry);
             pixel.out = high[i] ? kHigh : 0;
             carry -= high[i] ? kHigh : 0;
         }

@@ -4,5 +4,5 @@
 
 #include "plane.h"
 
-// Every value of the plane becomes 0 or 255; high values become 255.
+// Every value of the plane becomes 0 or 255; high values become 255, and 0 and 255 stay.
 void ErrorDiffuse(const Plane& grey);

@@ -23,10 +23,11 @@ TEST(ErrorDiffusion, GivesTheDotsOfTheThresholdSequenceAndTheWeights) {
     TestPlane ramp = GreyRamp();
     ErrorDiffuse(ramp.View());
     // The edges take thresholds 66, -7, 10, 57 (left column), 183, -36, 79, -22 (right column)
-    // and then the top row's, which decides its corners again.
+    // and then the top row's, which decides its corners again. The top row's first threshold is
+    // below 0, yet the corner's value 0 stays without a dot.
     const PlaneRows expected = {
-        {255, 0, 0, 0, 255, 0, 255, 255},
-        {255, 0, 0, 255, 0, 255, 255, 255},
+        {0, 0, 255, 0, 255, 0, 255, 255},
+        {255, 0, 0, 0, 255, 255, 0, 255},
         {0, 0, 255, 0, 255, 0, 255, 255},
         {0, 0, 0, 255, 0, 255, 255, 255},
     };
@@ -47,6 +48,16 @@ TEST(ErrorDiffusion, EqualPlanesGiveEqualDots) {
         }
     }
     EXPECT_NEAR(static_cast<double>(high) / (64 * 48), 0.5, 0.05);
+}
+
+// Negative thresholds along the edges never set a pixel of 0: a blank ink plane stays blank, and
+// full planes stay full.
+TEST(ErrorDiffusion, BlankAndFullPlanesKeepTheirValue) {
+    for (BYTE value : {BYTE{0}, BYTE{255}}) {
+        TestPlane plane(40, 30, 1, value);
+        ErrorDiffuse(plane.View());
+        EXPECT_EQ(plane.Rows(), PlaneRows(30, std::vector<BYTE>(40, value))) << int{value};
+    }
 }
 
 TEST(ErrorDiffusion, NarrowPlanesAreOnlyEdges) {

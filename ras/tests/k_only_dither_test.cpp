@@ -35,6 +35,7 @@ TEST(KOnlyDither, WhitePagesGiveNoDots) {
         {"card printer, error diffusion", false, false, kNoDot},
         {"card printer, ordered dither", false, true, kNoDot},
         {"reverse transfer, ordered dither", true, true, kNoInk},
+        {"reverse transfer, error diffusion", true, false, kNoInk},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
