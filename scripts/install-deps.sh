@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev zlib1g-dev
     libcairo2-dev libpixman-1-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
+    libharfbuzz-dev libfribidi-dev fonts-noto-cjk fonts-noto-core
     libsystemd-dev dbus-daemon
     llvm cpp
 )

@@ -96,7 +96,9 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) try {
     Font* font = dc->RealizedFont();
     if (!font)
         return FALSE;  // with the error of the font's realization
-    *size = TextExtent(*font, std::u16string_view(text ? text : u"", static_cast<size_t>(count)));
+    const bool rightToLeftReading = (dc->attributes.textAlign & TA_RTLREADING) != 0;
+    *size = TextExtent(*font, std::u16string_view(text ? text : u"", static_cast<size_t>(count)),
+                       rightToLeftReading);
     return TRUE;
 }
 EXPORT_GUARD(FALSE)

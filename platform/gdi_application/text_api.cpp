@@ -1,6 +1,7 @@
 // Text: TextOutW and ExtTextOutW place the string by the DC's text alignment and hand it to
 // DrvTextOut or the engine, with the text colour as the foreground brush and the background
-// colour for the opaque rectangle. With ETO_GLYPH_INDEX the text is glyph indices of the font.
+// colour for the opaque rectangle. With ETO_GLYPH_INDEX the text is glyph indices of the font;
+// ETO_RTLREADING (or TA_RTLREADING) lays it out as a right-to-left paragraph.
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -28,6 +29,7 @@ struct TextRequest {
     std::u16string_view text;
     std::span<const LONG> advances;
     TextEncoding encoding;
+    bool rightToLeftReading;
 };
 
 TextEncoding EncodingOf(UINT options) {
@@ -37,7 +39,8 @@ TextEncoding EncodingOf(UINT options) {
 BOOL DrawString(DeviceContext& dc, Font& font, const TextRequest& request, LONG width) {
     const UINT align = dc.attributes.textAlign;
     const POINTL origin = AlignedOrigin(request.reference, align, width, font);
-    TextString string(font, request.text, origin, request.advances, request.encoding);
+    TextString string(font, request.text, origin, request.advances, request.encoding,
+                      request.rightToLeftReading);
     std::optional<RECTL> opaque;
     if ((request.options & ETO_OPAQUE) && request.rect) {
         opaque = request.rect;
@@ -79,10 +82,12 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
         return FALSE;  // with the error of the font's realization
     const std::u16string_view string(text ? text : u"", count);
     const TextEncoding encoding = EncodingOf(options);
-    const std::vector<LONG> advances =
-        dx ? std::vector<LONG>(dx, dx + count) : CharacterAdvances(*font, string, encoding);
-    const LONG width = ClampToLong(std::accumulate(advances.begin(), advances.end(), int64_t{0}));
     const UINT align = dc->attributes.textAlign;
+    const bool rightToLeftReading = (options & ETO_RTLREADING) || (align & TA_RTLREADING);
+    const std::vector<LONG> advances =
+        dx ? std::vector<LONG>(dx, dx + count)
+           : CharacterAdvances(*font, string, encoding, rightToLeftReading);
+    const LONG width = ClampToLong(std::accumulate(advances.begin(), advances.end(), int64_t{0}));
     const POINT reference =
         dc->ToDevice((align & TA_UPDATECP) ? dc->attributes.currentPosition : POINT{x, y});
     std::optional<RECTL> deviceRect;
@@ -95,7 +100,8 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
                                   deviceRect,
                                   string,
                                   dx ? std::span<const LONG>(advances) : std::span<const LONG>(),
-                                  encoding};
+                                  encoding,
+                                  rightToLeftReading};
         drawn = DrawString(*dc, *font, request, width);
     } else if ((options & ETO_OPAQUE) && deviceRect) {
         const LogicalBrush background{{BS_SOLID, dc->attributes.backgroundColor, 0}, {}};

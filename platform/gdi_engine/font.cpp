@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,11 +34,11 @@ FreeTypeLibrary& Library() {
     return library;
 }
 
-FT_Face OpenFace(const std::string& file) {
+FT_Face OpenFace(const std::string& file, FT_Long index = 0) {
     FreeTypeLibrary& library = Library();
     std::lock_guard lock(library.mutex);
     FT_Face face = nullptr;
-    if (!library.handle || FT_New_Face(library.handle, file.c_str(), 0, &face))
+    if (!library.handle || FT_New_Face(library.handle, file.c_str(), index, &face))
         return nullptr;
     return face;
 }
@@ -167,6 +169,19 @@ FT_Matrix RotationOf(LONG escapement) {
     return {fixed(turn.cosine), fixed(-turn.sine), fixed(turn.sine), fixed(turn.cosine)};
 }
 
+void SizeFace(FT_Face face, double emX, double emY, LONG escapement) {
+    FT_Set_Char_Size(face, std::lround(emX * 64), std::lround(emY * 64), 72, 72);
+    if (NormalTenths(escapement)) {
+        FT_Matrix rotation = RotationOf(escapement);
+        FT_Set_Transform(face, &rotation, nullptr);
+    }
+}
+
+// The pixels of a HarfBuzz position (26.6 fixed point), rounded as glyph advances are.
+LONG Pixels(hb_position_t position) {
+    return static_cast<LONG>(std::lround(position / 64.0));
+}
+
 // The request with nothing after the face name's terminator, so that equal requests compare
 // equal byte for byte.
 LOGFONTW Canonical(const LOGFONTW& request) {
@@ -237,12 +252,8 @@ std::unique_ptr<Font> Font::Realize(const LOGFONTW& request, SIZE resolution) {
         CloseFace(face);
         return Fail(ERROR_INVALID_PARAMETER, nullptr);
     }
-    FT_Set_Char_Size(face, std::lround(em.x * 64), std::lround(em.y * 64), 72, 72);
-    if (NormalTenths(request.lfEscapement)) {
-        FT_Matrix rotation = RotationOf(request.lfEscapement);
-        FT_Set_Transform(face, &rotation, nullptr);
-    }
-    std::unique_ptr<Font> font(new Font(face, request.lfEscapement));
+    SizeFace(face, em.x, em.y, request.lfEscapement);
+    std::unique_ptr<Font> font(new Font(face, request, em.x, em.y));
     font->metrics_ = MetricsFor(face, request, em);
     font->description_ = DescriptionFor(face, request, font->metrics_);
     font->cxMax = static_cast<ULONG>(font->metrics_.maxCharWidth);
@@ -251,19 +262,100 @@ std::unique_ptr<Font> Font::Realize(const LOGFONTW& request, SIZE resolution) {
     return font;
 }
 
-Font::Font(FT_FaceRec_* face, LONG escapement) : FONTOBJ{}, face_(face), escapement_(escapement) {
+Font::Font(FT_FaceRec_* face, const LOGFONTW& request, double emX, double emY)
+    : FONTOBJ{},
+      face_(face),
+      escapement_(request.lfEscapement),
+      bold_(request.lfWeight >= FW_SEMIBOLD),
+      emX_(emX),
+      emY_(emY),
+      faces_(1 + LinkedFaceFiles(bold_).size()) {
+    faces_[0] = {face, nullptr, true};
     iUniq = NextUniqueness();
     flFontType = FO_TYPE_TRUETYPE;
     iTTUniq = reinterpret_cast<ULONG_PTR>(face);
 }
 
 Font::~Font() {
-    CloseFace(face_);
+    for (Face& face : faces_) {
+        if (face.shaper)
+            hb_font_destroy(face.shaper);
+        if (face.face)
+            CloseFace(face.face);
+    }
+}
+
+FT_Face Font::FaceAt(unsigned number) {
+    if (number >= faces_.size())
+        return nullptr;
+    Face& face = faces_[number];
+    if (!face.opened) {
+        face.opened = true;
+        const FaceFile& file = LinkedFaceFiles(bold_)[number - 1];
+        face.face = OpenFace(file.path, file.index);
+        if (face.face)
+            SizeFace(face.face, emX_, emY_, escapement_);
+        else
+            OutputDebugStringA(("Linked font file " + file.path + " cannot be opened\n").c_str());
+    }
+    return face.face;
+}
+
+unsigned Font::FaceFor(char32_t character) {
+    std::lock_guard lock(mutex_);
+    return FaceForLocked(character);
+}
+
+unsigned Font::FaceForLocked(char32_t character) {
+    const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+    if (control)
+        return 0;
+    const bool linkedFirst = PrefersLinkedFace(character);
+    if (!linkedFirst && FT_Get_Char_Index(face_, character))
+        return 0;
+    for (unsigned number = 1; number < faces_.size(); ++number) {
+        const FT_Face face = FaceAt(number);
+        if (face && FT_Get_Char_Index(face, character))
+            return number;
+    }
+    return 0;
 }
 
 HGLYPH Font::GlyphOf(char32_t character) {
     std::lock_guard lock(mutex_);
-    return FT_Get_Char_Index(face_, character);
+    const unsigned number = FaceForLocked(character);
+    return (number << kFaceShift) | FT_Get_Char_Index(FaceAt(number), character);
+}
+
+std::vector<ShapedGlyph> Font::Shape(std::u16string_view text, size_t start, size_t length,
+                                     unsigned number, bool rightToLeft) {
+    std::lock_guard lock(mutex_);
+    const FT_Face ftFace = FaceAt(number);
+    if (!ftFace)
+        return {};
+    Face& face = faces_[number];
+    if (!face.shaper) {
+        face.shaper = hb_ft_font_create(ftFace, nullptr);
+        hb_ft_font_set_load_flags(face.shaper, FT_LOAD_TARGET_MONO);
+    }
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()),
+                        static_cast<int>(text.size()), static_cast<unsigned>(start),
+                        static_cast<int>(length));
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(face.shaper, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    std::vector<ShapedGlyph> shaped;
+    for (unsigned i = 0; i < count; ++i) {
+        shaped.push_back({(number << kFaceShift) | (infos[i].codepoint & kGlyphIndexMask),
+                          infos[i].cluster, Pixels(positions[i].x_advance),
+                          Pixels(positions[i].x_offset), Pixels(positions[i].y_offset)});
+    }
+    hb_buffer_destroy(buffer);
+    return shaped;
 }
 
 const GLYPHDATA* Font::Glyph(HGLYPH glyph) {
@@ -277,11 +369,12 @@ const GLYPHDATA* Font::Glyph(HGLYPH glyph) {
 }
 
 bool Font::Render(HGLYPH glyph, RenderedGlyph& rendered) {
-    if (FT_Load_Glyph(face_, glyph, FT_LOAD_TARGET_MONO) ||
-        FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_MONO)) {
+    const FT_Face face = FaceAt(glyph >> kFaceShift);
+    if (!face || FT_Load_Glyph(face, glyph & kGlyphIndexMask, FT_LOAD_TARGET_MONO) ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) {
         return false;
     }
-    const FT_GlyphSlot slot = face_->glyph;
+    const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows)
         return false;

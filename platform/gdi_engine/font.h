@@ -1,5 +1,6 @@
 // Fonts (FONTOBJ) realised from a logical font through FreeType, with glyphs rendered as
-// monochrome bitmaps (FO_HGLYPHS: an HGLYPH is the face's glyph index).
+// monochrome bitmaps (FO_HGLYPHS: an HGLYPH is a glyph index of the face, or of a linked face
+// for characters the face lacks, see GlyphOf).
 //
 // For the application side:
 //   Font::Shared(logFont, resolution)    the realisation every caller asking for the same font
@@ -19,12 +20,14 @@
 
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include <winddi.h>
 
 struct FT_FaceRec_;
+struct hb_font_t;
 
 namespace platform::gdi {
 
@@ -47,6 +50,25 @@ struct FontMetrics {
     LONG strikeoutThickness;
 };
 
+// A glyph handle holds the face's number above its glyph index (see Font::GlyphOf); index 0 is
+// the face's missing-glyph box.
+constexpr unsigned kFaceShift = 16;
+constexpr HGLYPH kGlyphIndexMask = 0xFFFF;
+
+inline bool IsMissingGlyph(HGLYPH glyph) {
+    return (glyph & kGlyphIndexMask) == 0;
+}
+
+// A glyph placed by shaping: its handle, the first UTF-16 unit of its cluster, and its advance
+// and offset from the pen in pixels along and above the baseline.
+struct ShapedGlyph {
+    HGLYPH glyph;
+    size_t cluster;
+    LONG advance;
+    LONG offsetAlong;
+    LONG offsetUp;
+};
+
 class Font : public FONTOBJ {
 public:
     // Null with ERROR_FILE_NOT_FOUND (and a debug line naming the file) when the font file
@@ -63,22 +85,42 @@ public:
     // design measures (the names and the other fields are zero).
     IFIMETRICS* Description() { return &description_; }
     LONG Escapement() const { return escapement_; }
+    // The face that draws a character: 0 for the font's own, 1 and on for the linked faces
+    // (font_faces.h). The font's own face draws what no face has (its missing-glyph box).
+    unsigned FaceFor(char32_t character);
+    // The glyph of a character in the face FaceFor gives; the face's number is in the handle's
+    // high 16 bits, so that the font's own glyphs keep their plain indices.
     HGLYPH GlyphOf(char32_t character);
     // The glyph's bits and measures (fxD is the advance along the baseline); null when it
     // cannot be rendered.
     const GLYPHDATA* Glyph(HGLYPH glyph);
+    // text[start, start + length) shaped with face `face` (HarfBuzz), in visual order; the rest
+    // of the text is the context of joining.
+    std::vector<ShapedGlyph> Shape(std::u16string_view text, size_t start, size_t length,
+                                   unsigned face, bool rightToLeft);
 
 private:
     struct RenderedGlyph {
         GLYPHDATA data;
         std::vector<ULONG> storage;  // holds the GLYPHBITS
     };
+    struct Face {
+        FT_FaceRec_* face = nullptr;
+        hb_font_t* shaper = nullptr;
+        bool opened = false;
+    };
 
-    Font(FT_FaceRec_* face, LONG escapement);
+    Font(FT_FaceRec_* face, const LOGFONTW& request, double emX, double emY);
+    FT_FaceRec_* FaceAt(unsigned face);
+    unsigned FaceForLocked(char32_t character);
     bool Render(HGLYPH glyph, RenderedGlyph& rendered);
 
     FT_FaceRec_* face_;
     LONG escapement_;
+    bool bold_;
+    double emX_;  // pixels
+    double emY_;
+    std::vector<Face> faces_;  // the font's own face, then the linked faces as they are needed
     FontMetrics metrics_{};
     IFIMETRICS description_{};
     std::mutex mutex_;

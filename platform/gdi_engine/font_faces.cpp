@@ -44,6 +44,32 @@ constexpr FaceName kFaces[] = {
 };
 
 constexpr std::string_view kFontDirectory = "/usr/share/fonts/truetype/dejavu/";
+constexpr std::string_view kCjkDirectory = "/usr/share/fonts/opentype/noto/";
+constexpr std::string_view kNotoDirectory = "/usr/share/fonts/truetype/noto/";
+
+// The faces of the Noto Sans CJK collection.
+enum CjkFace : long { kJapanese = 0, kKorean = 1, kSimplifiedChinese = 2, kTraditionalChinese = 3 };
+
+CjkFace CjkFaceFor(LANGID language) {
+    switch (PRIMARYLANGID(language)) {
+        case LANG_KOREAN:
+            return kKorean;
+        case LANG_CHINESE:
+            return language == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED) ||
+                           language == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SINGAPORE)
+                       ? kSimplifiedChinese
+                       : kTraditionalChinese;
+        default:
+            return kJapanese;
+    }
+}
+
+std::vector<FaceFile> LinkedFaces(bool bold) {
+    const std::string weight = bold ? "Bold" : "Regular";
+    return {{std::string(kCjkDirectory) + "NotoSansCJK-" + weight + ".ttc",
+             CjkFaceFor(GetSystemDefaultLangID())},
+            {std::string(kNotoDirectory) + "NotoSansArabic-" + weight + ".ttf", 0}};
+}
 
 std::string LowerAsciiName(const WCHAR* name) {
     std::string lower;
@@ -79,6 +105,18 @@ std::string_view StyleSuffix(Family family, bool bold, bool italic) {
 }
 
 }  // namespace
+
+const std::vector<FaceFile>& LinkedFaceFiles(bool bold) {
+    static const std::vector<FaceFile> regular = LinkedFaces(false);
+    static const std::vector<FaceFile> heavy = LinkedFaces(true);
+    return bold ? heavy : regular;
+}
+
+bool PrefersLinkedFace(char32_t c) {
+    return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+           (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF);
+}
 
 std::string FontFileFor(const LOGFONTW& request) {
     const Family family = FamilyOf(request);

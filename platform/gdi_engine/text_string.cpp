@@ -12,31 +12,6 @@
 namespace platform::gdi {
 namespace {
 
-// One glyph of a string and the UTF-16 units it takes.
-struct StringGlyph {
-    HGLYPH glyph;
-    size_t units;
-};
-
-std::vector<StringGlyph> GlyphsOf(Font& font, std::u16string_view text, TextEncoding encoding) {
-    std::vector<StringGlyph> glyphs;
-    for (size_t i = 0; i < text.size();) {
-        const char16_t unit = text[i];
-        const bool pair = encoding == TextEncoding::Characters && unit >= 0xD800 && unit < 0xDC00 &&
-                          i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
-        if (encoding == TextEncoding::GlyphIndices) {
-            glyphs.push_back({unit, 1});
-        } else if (pair) {
-            const char32_t code = 0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
-            glyphs.push_back({font.GlyphOf(code), 2});
-        } else {
-            glyphs.push_back({font.GlyphOf(unit), 1});
-        }
-        i += glyphs.back().units;
-    }
-    return glyphs;
-}
-
 // The unit step along the baseline in device space, where y grows downwards.
 struct Direction {
     double x;
@@ -89,24 +64,26 @@ RECTL CellBox(POINTL origin, Direction along, double length, const FontMetrics& 
 }  // namespace
 
 TextString::TextString(Font& font, std::u16string_view text, POINTL origin,
-                       std::span<const LONG> advances, TextEncoding encoding)
+                       std::span<const LONG> advances, TextEncoding encoding,
+                       bool rightToLeftReading)
     : STROBJ{}, text_(text) {
     const Direction along = BaselineOf(font.Escapement());
+    const Direction up{along.y, -along.x};
+    const TextLayout layout = LayOutText(font, text_, encoding, rightToLeftReading);
     double pen = 0;  // pixels along the baseline
-    size_t unit = 0;
-    for (const StringGlyph& glyph : GlyphsOf(font, text_, encoding)) {
+    for (const LaidGlyph& glyph : layout.glyphs) {
         const GLYPHDATA* data = font.Glyph(glyph.glyph);
-        glyphs_.push_back({glyph.glyph, data ? const_cast<GLYPHDEF*>(&data->gdf) : nullptr,
-                           PointAlong(origin, along, pen)});
-        if (unit + glyph.units <= advances.size()) {
-            pen +=
-                std::accumulate(advances.begin() + unit, advances.begin() + unit + glyph.units, 0L);
-        } else if (data) {
-            pen += data->fxD / 16.0;
+        POINTL at = PointAlong(origin, along, pen + glyph.offsetAlong);
+        at = PointAlong(at, up, glyph.offsetUp);
+        glyphs_.push_back({glyph.glyph, data ? const_cast<GLYPHDEF*>(&data->gdf) : nullptr, at});
+        const size_t end = glyph.firstUnit + glyph.units;
+        if (glyph.units > 0 && end <= advances.size()) {
+            pen += std::accumulate(advances.begin() + glyph.firstUnit, advances.begin() + end, 0L);
+        } else {
+            pen += glyph.advance;
         }
-        unit += glyph.units;
     }
-    const bool glyphIndices = encoding == TextEncoding::GlyphIndices;
+    const bool glyphIndices = encoding == TextEncoding::GlyphIndices || layout.reordered;
     cGlyphs = static_cast<ULONG>(glyphs_.size());
     flAccel = AccelerationOf(font.Escapement(), advances.empty()) |
               (glyphIndices ? SO_GLYPHINDEX_TEXTOUT : 0);
@@ -122,19 +99,17 @@ bool TextString::Enumerate(ULONG* count, GLYPHPOS** glyphs) {
     return false;
 }
 
-std::vector<LONG> CharacterAdvances(Font& font, std::u16string_view text, TextEncoding encoding) {
-    std::vector<LONG> advances;
-    for (const StringGlyph& glyph : GlyphsOf(font, text, encoding)) {
-        const GLYPHDATA* data = font.Glyph(glyph.glyph);
-        advances.push_back(data ? static_cast<LONG>(std::lround(data->fxD / 16.0)) : 0);
-        if (glyph.units == 2)
-            advances.push_back(0);
-    }
+std::vector<LONG> CharacterAdvances(Font& font, std::u16string_view text, TextEncoding encoding,
+                                    bool rightToLeftReading) {
+    std::vector<LONG> advances(text.size(), 0);
+    for (const LaidGlyph& glyph : LayOutText(font, text, encoding, rightToLeftReading).glyphs)
+        advances[glyph.firstUnit] += static_cast<LONG>(std::lround(glyph.advance));
     return advances;
 }
 
-SIZE TextExtent(Font& font, std::u16string_view text) {
-    const std::vector<LONG> advances = CharacterAdvances(font, text);
+SIZE TextExtent(Font& font, std::u16string_view text, bool rightToLeftReading) {
+    const std::vector<LONG> advances =
+        CharacterAdvances(font, text, TextEncoding::Characters, rightToLeftReading);
     return {std::accumulate(advances.begin(), advances.end(), 0), font.Metrics().height};
 }
 

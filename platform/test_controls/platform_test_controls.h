@@ -45,6 +45,9 @@ void SavePagesTo(const std::filesystem::path& directory);
 // 144 in practice) for DCs made from now on. Until the first call the environment variable
 // PLATFORM_SCREEN_DPI ("120", or "120x144") sets it; else 96.
 void SetScreenResolution(int dpiX, int dpiY);
+// The glyphs of `text` that the DC's font, with the faces linked to it, draws as the face's
+// missing-glyph box (characters below U+0020 are not counted); -1 for a DC without a font.
+int MissingGlyphCount(HDC hdc, std::u16string_view text);
 
 }  // namespace gdi
 

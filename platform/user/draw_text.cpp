@@ -1,5 +1,5 @@
 // DrawTextW: text formatted in a rectangle, with line breaks, alignment, ellipses, prefix
-// characters and right-to-left runs.
+// characters and right-to-left reading (the graphics engine orders and shapes the runs).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -18,35 +18,6 @@ struct Line {
 bool IsRightToLeft(char16_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
            (c >= 0xFE70 && c <= 0xFEFF);
-}
-
-// Visual order of a line: runs of right-to-left characters (with the spaces inside them) are
-// shown reversed; in a right-to-left paragraph the order of the runs is reversed too.
-std::u16string VisualOrder(const std::u16string& text, bool rtlParagraph) {
-    if (std::none_of(text.begin(), text.end(), IsRightToLeft))
-        return text;
-    std::vector<std::u16string> runs;
-    std::vector<bool> rtl;
-    for (size_t i = 0; i < text.size();) {
-        const bool r = IsRightToLeft(text[i]);
-        size_t j = i + 1;
-        while (j < text.size() &&
-               (IsRightToLeft(text[j]) == r ||
-                (text[j] == u' ' && j + 1 < text.size() && IsRightToLeft(text[j + 1]) == r)))
-            ++j;
-        std::u16string run = text.substr(i, j - i);
-        if (r)
-            std::reverse(run.begin(), run.end());
-        runs.push_back(run);
-        rtl.push_back(r);
-        i = j;
-    }
-    if (rtlParagraph)
-        std::reverse(runs.begin(), runs.end());
-    std::u16string visual;
-    for (const auto& run : runs)
-        visual += run;
-    return visual;
 }
 
 int Width(HDC hdc, const std::u16string& text) {
@@ -179,17 +150,18 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     }
     const UINT previousAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     for (const Line& line : lines) {
-        const std::u16string shown = VisualOrder(line.text, (format & DT_RTLREADING) != 0);
+        const std::u16string& shown = line.text;
         const int lineWidth = Width(hdc, shown);
         int left = rect->left;
         if (format & DT_CENTER)
             left = rect->left + (width - lineWidth) / 2;
         else if (format & DT_RIGHT)
             left = rect->right - lineWidth;
-        const UINT options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
+        const UINT options = ((format & DT_NOCLIP) ? 0 : ETO_CLIPPED) |
+                             ((format & DT_RTLREADING) ? ETO_RTLREADING : 0);
         ExtTextOutW(hdc, left, top, options, rect, shown.c_str(), static_cast<UINT>(shown.size()),
                     nullptr);
-        if (line.underline >= 0 && shown == line.text) {
+        if (line.underline >= 0 && std::none_of(shown.begin(), shown.end(), IsRightToLeft)) {
             const int start = left + Width(hdc, shown.substr(0, line.underline));
             const int end = left + Width(hdc, shown.substr(0, line.underline + 1));
             RECT underline{start, top + metrics.tmAscent + 1, end, top + metrics.tmAscent + 2};
