@@ -19,6 +19,11 @@ void InstallLanguageModule(const fs::path& builtModule, std::string_view code) {
     fs::copy_file(builtModule, target, fs::copy_options::overwrite_existing);
 }
 
+fs::path BuiltLanguageModule(std::string_view code) {
+    const fs::path english = ENGLISH_LANGUAGE_MODULE;
+    return english.parent_path() / ("cvam" + std::string(code) + english.extension().string());
+}
+
 void RemoveLanguageModules() {
     for (const fs::directory_entry& entry : fs::directory_iterator(DriverDirectoryOnHost())) {
         if (entry.path().filename().string().starts_with("cvam")) {

@@ -21,3 +21,6 @@ void StoreLangId(DWORD langId);
 
 // The file name of a module without its directory and extension ("cvamdeu"); empty for none.
 std::u16string ModuleStem(HMODULE module);
+
+// The built module of a language code ("deu" gives the built cvamdeu module).
+std::filesystem::path BuiltLanguageModule(std::string_view code);
