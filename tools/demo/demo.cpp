@@ -3,7 +3,8 @@
 // the DEVMODE's bytes to a file, shows what the driver says the printer can do, then prints the
 // sample card on the printer and on a printer of the other kind (reverse transfer beside a card
 // printer), reads each job back and saves the page, the driver's object map and the job's
-// panels, overcoat layout and previews as pictures.
+// panels, overcoat layout and previews as pictures; last it saves the card page of the language
+// module of the user's language (or the one asked for), with its texts, as a picture.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <platform_extensions.h>
+#include <platform_test_controls.h>
 #include <windows.h>
 #include <winspool.h>
 
@@ -23,6 +25,7 @@
 #include "model_table.h"
 #include "printer_install.h"
 #include "sample_card_print.h"
+#include "sample_page.h"
 #include "settings_report.h"
 #include "spooler_service_start.h"
 
@@ -40,6 +43,7 @@ using ConvertDevMode = BOOL (*)(LPWSTR, PDEVMODEW, PDEVMODEW, PLONG, DWORD);
 struct Options {
     std::string driverName = "Corvanta Baltrem (V2)";
     fs::path outDir = "out";
+    std::string language;  // a language module's code; empty: the user's
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -47,6 +51,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             options.outDir = argv[++i];
+        } else if (arg == "--language" && i + 1 < argc) {
+            options.language = argv[++i];
+            if (demo::LocaleOfLanguageCode(options.language) == 0)
+                return false;
         } else if (arg.starts_with("-")) {
             return false;
         } else {
@@ -183,14 +191,29 @@ void CopyBitmapContactSheet(const fs::path& directory) {
         std::cout << "  the bitmap module's pictures: " << copy.string() << '\n';
 }
 
+bool SaveSamplePage(PrivateDevmode& priv, const fs::path& directory) {
+    const fs::path file = directory / ("sample-page-" + demo::UserLanguageCode() + ".png");
+    std::string error;
+    if (!demo::SaveSamplePage(priv, file, error)) {
+        std::cerr << "demo: cannot save the sample page: " << error << '\n';
+        return false;
+    }
+    std::cout << "  the card page in the user's language: " << file.string() << '\n';
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: demo [driver name] [--out DIR]\n";
+        std::cerr
+            << "usage: demo [driver name] [--out DIR] [--language CODE]\n"
+               "  CODE: ara chs cht dan deu eng fra ita jpn kor plk por rom rus spa tur usa\n";
         return 2;
     }
+    if (!options.language.empty())
+        platform::SetUserLocale(demo::LocaleOfLanguageCode(options.language));
     if (!demo::EnsureSpoolerService(std::cout)) {
         std::cerr << "demo: cannot start the spooler service\n";
         return 1;
@@ -237,5 +260,6 @@ int main(int argc, char** argv) {
     printed = InstallDemoPrinter(other.name, other.driver) &&
               PrintSampleCardWithPictures(other.name, out, other.stem) && printed;
     CopyBitmapContactSheet(out);
-    return printed ? 0 : 1;
+    const bool pageSaved = SaveSamplePage(devmode.priv, out);
+    return printed && pageSaved ? 0 : 1;
 }
