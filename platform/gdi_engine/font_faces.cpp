@@ -48,19 +48,30 @@ constexpr std::string_view kCjkDirectory = "/usr/share/fonts/opentype/noto/";
 constexpr std::string_view kNotoDirectory = "/usr/share/fonts/truetype/noto/";
 
 // The faces of the Noto Sans CJK collection.
-enum CjkFace : long { kJapanese = 0, kKorean = 1, kSimplifiedChinese = 2, kTraditionalChinese = 3 };
+enum CjkFace : long {
+    kJapaneseFace = 0,
+    kKoreanFace = 1,
+    kSimplifiedChineseFace = 2,
+    kTraditionalChineseFace = 3
+};
+
+// Primary language ids, and the Chinese sublanguages written in simplified characters.
+constexpr WORD kChinese = 0x04;
+constexpr WORD kKorean = 0x12;
+constexpr WORD kSimplifiedChinese = 0x02;  // China
+constexpr WORD kSingaporeChinese = 0x04;
 
 CjkFace CjkFaceFor(LANGID language) {
     switch (PRIMARYLANGID(language)) {
-        case LANG_KOREAN:
-            return kKorean;
-        case LANG_CHINESE:
-            return language == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED) ||
-                           language == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SINGAPORE)
-                       ? kSimplifiedChinese
-                       : kTraditionalChinese;
+        case kKorean:
+            return kKoreanFace;
+        case kChinese:
+            return SUBLANGID(language) == kSimplifiedChinese ||
+                           SUBLANGID(language) == kSingaporeChinese
+                       ? kSimplifiedChineseFace
+                       : kTraditionalChineseFace;
         default:
-            return kJapanese;
+            return kJapaneseFace;
     }
 }
 
