@@ -10,6 +10,7 @@
 
 #include "driver_files.h"
 #include "layer_probes.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -80,6 +81,35 @@ TEST_F(DialogTemplates, EveryModuleHoldsTheSameTemplatesWithTheSameControls) {
             EXPECT_EQ(ids, expected) << platform::Utf16ToUtf8(file) << " " << id;
         }
     }
+}
+
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+// The keyboard reaches a run of radio buttons as one group: Tab enters it at the checked
+// button, the arrow keys move and check within it, Tab leaves it for the next tab stop.
+TEST_F(DialogTemplates, RadioButtonsFormOneGroupForTheKeyboard) {
+    using testing_support::PressKey;
+    constexpr WORD kBlackOptions = 21160;
+    const HWND dialog = CreateDialogParamW(Load(u"cvameng.dll"), MAKEINTRESOURCEW(kBlackOptions),
+                                           nullptr, QuietDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    testing_support::DispatchPending();
+    CheckRadioButton(dialog, 11320, 11330, 11320);
+    SetFocus(GetDlgItem(dialog, 3));  // Help, the last tab stop
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 11320));
+    PressKey(VK_DOWN);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 11330));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 11330), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 11320), BST_UNCHECKED);
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 22017)) << "the list after the group";
+    PressKey(VK_TAB, true);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 11330)) << "back at the checked button";
+    DestroyWindow(dialog);
 }
 
 TEST_F(DialogTemplates, CaptionsSizesAndFontsFollowTheLook) {

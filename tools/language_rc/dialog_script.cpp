@@ -17,6 +17,7 @@ constexpr uint32_t kCaption = 0x00C00000;
 constexpr uint32_t kSystemMenu = 0x00080000;
 constexpr uint32_t kBorder = 0x00800000;
 constexpr uint32_t kVerticalScroll = 0x00200000;
+constexpr uint32_t kGroupStart = 0x00020000;
 constexpr uint32_t kTabStop = 0x00010000;
 constexpr uint32_t kDialog3dLook = 0x4;
 constexpr uint32_t kDialogSetFont = 0x40;
@@ -101,10 +102,22 @@ std::string Hex(uint32_t value) {
     return text;
 }
 
-std::string ControlLine(const Control& control, const std::map<int, std::string>& strings,
-                        bool mirrored) {
+// A run of radio buttons is one group that Tab enters (at its checked button) and the arrow
+// keys move in: its first button starts a group and is a tab stop, the control after the run
+// starts the next group.
+uint32_t GroupStyle(const Control& control, const Control* previous) {
+    const bool radio = control.kind == ControlKind::kRadio;
+    const bool afterRadio = previous != nullptr && previous->kind == ControlKind::kRadio;
+    if (radio && !afterRadio)
+        return kGroupStart | kTabStop;
+    return !radio && afterRadio ? kGroupStart : 0;
+}
+
+std::string ControlLine(const Control& control, const Control* previous,
+                        const std::map<int, std::string>& strings, bool mirrored) {
     const ControlClass cls = ClassOf(control.kind);
-    uint32_t style = kChild | cls.style | (control.hidden ? 0 : kVisible);
+    uint32_t style =
+        kChild | cls.style | (control.hidden ? 0 : kVisible) | GroupStyle(control, previous);
     if (control.id == 1 && control.kind == ControlKind::kButton)
         style |= 0x1;  // the default button
     if (mirrored && IsStatic(control.kind))
@@ -153,15 +166,16 @@ std::string Template(const DialogTemplate& dialog, const std::vector<Control>& p
     script += IsTabbed(dialog) ? "FONT 10, \"Verdana\", 400, 0, 1\n"
                                : "FONT 8, \"MS Shell Dlg\", 400, 0, 1\n";
     script += "BEGIN\n";
-    for (const Control& control : FrameControls(dialog))
-        script += ControlLine(control, strings, mirrored);
+    std::vector<Control> controls = FrameControls(dialog);
     const int offset = PageBlockOffset(dialog.kind);
     for (Control control : page) {
         if (!control.onlyLanguage.empty() && control.onlyLanguage != language)
             continue;
         control.x += offset;
-        script += ControlLine(control, strings, mirrored);
+        controls.push_back(control);
     }
+    for (size_t i = 0; i < controls.size(); ++i)
+        script += ControlLine(controls[i], i > 0 ? &controls[i - 1] : nullptr, strings, mirrored);
     return script + "END\n\n";
 }
 
