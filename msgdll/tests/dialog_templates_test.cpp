@@ -112,6 +112,34 @@ TEST_F(DialogTemplates, RadioButtonsFormOneGroupForTheKeyboard) {
     DestroyWindow(dialog);
 }
 
+// The Tools page's file edit is disabled and its report edit holds lines; the Printer page
+// shows the model name in a read-only edit.
+TEST_F(DialogTemplates, EditsAreDisabledMultiLineOrReadOnlyAsTheirPagesUseThem) {
+    const HMODULE english = Load(u"cvameng.dll");
+    for (const WORD tools : {21013, 21014}) {
+        SCOPED_TRACE(tools);
+        const HWND host = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 600, 600, nullptr,
+                                          nullptr, nullptr, nullptr);
+        const HWND page =
+            CreateDialogParamW(english, MAKEINTRESOURCEW(tools), host, QuietDialogProc, 0);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 22031)));
+        const HWND report = GetDlgItem(page, 22032);
+        SetWindowTextW(report, u"Model: C90\r\nSerial: 123\r\nHead: OK");
+        EXPECT_EQ(SendMessageW(report, EM_GETLINECOUNT, 0, 0), 3);
+        EXPECT_TRUE(GetWindowLongPtrW(report, GWL_STYLE) & WS_VSCROLL);
+        DestroyWindow(host);
+    }
+    for (const WORD printer : {21040, 21046}) {
+        const auto dialog = ProbeDialogTemplate(english, printer);
+        ASSERT_TRUE(dialog) << printer;
+        const auto model = std::find_if(dialog->controls.begin(), dialog->controls.end(),
+                                        [](const auto& control) { return control.id == 22030; });
+        ASSERT_NE(model, dialog->controls.end()) << printer;
+        EXPECT_TRUE(model->style & ES_READONLY) << printer;
+    }
+}
+
 TEST_F(DialogTemplates, CaptionsSizesAndFontsFollowTheLook) {
     const HMODULE english = Load(u"cvameng.dll");
     const struct {

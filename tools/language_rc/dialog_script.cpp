@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kChild = 0x40000000;
 constexpr uint32_t kPopup = 0x80000000;
 constexpr uint32_t kVisible = 0x10000000;
+constexpr uint32_t kDisabled = 0x08000000;
 constexpr uint32_t kCaption = 0x00C00000;
 constexpr uint32_t kSystemMenu = 0x00080000;
 constexpr uint32_t kBorder = 0x00800000;
@@ -24,6 +25,9 @@ constexpr uint32_t kDialogSetFont = 0x40;
 constexpr uint32_t kDialogModalFrame = 0x80;
 constexpr uint32_t kDialogControl = 0x400;
 constexpr uint32_t kStaticRight = 0x2;
+constexpr uint32_t kEditMultiLine = 0x4;
+constexpr uint32_t kEditAutoVerticalScroll = 0x40;
+constexpr uint32_t kEditReadOnly = 0x800;
 constexpr uint32_t kExLayoutRightToLeft = 0x00400000;
 constexpr uint32_t kExRightToLeftReading = 0x00002000;
 
@@ -78,19 +82,30 @@ bool IsTabbed(const DialogTemplate& dialog) {
            dialog.kind == TemplateKind::kTabbedChild;
 }
 
+Control FrameControl(ControlKind kind, int id, int x, int y, int width, int height) {
+    Control control{};
+    control.kind = kind;
+    control.id = id;
+    control.x = x;
+    control.y = y;
+    control.width = width;
+    control.height = height;
+    return control;
+}
+
 // The controls a template's kind adds around its page block.
 std::vector<Control> FrameControls(const DialogTemplate& dialog) {
     std::vector<Control> frame;
-    const Control help{
-        ControlKind::kButton, 3, dialog.width - 57, dialog.height - 21, 50, 14, false, {}};
+    const Control help =
+        FrameControl(ControlKind::kButton, 3, dialog.width - 57, dialog.height - 21, 50, 14);
     if (dialog.kind == TemplateKind::kPage) {
         frame.push_back(
-            {ControlKind::kLabel, 20015, 7, dialog.height - 21, dialog.width - 71, 16, false, {}});
+            FrameControl(ControlKind::kLabel, 20015, 7, dialog.height - 21, dialog.width - 71, 16));
         frame.push_back(help);
     } else if (dialog.kind == TemplateKind::kTabbedPage) {
         for (int i = 0; i < dialog.navigationButtons; ++i)
             frame.push_back(
-                {ControlKind::kOwnerDrawn, 22001 + i, 7, 7 + i * 24, 58, 20, false, {}});
+                FrameControl(ControlKind::kOwnerDrawn, 22001 + i, 7, 7 + i * 24, 58, 20));
         frame.push_back(help);
     }
     return frame;
@@ -120,6 +135,12 @@ std::string ControlLine(const Control& control, const Control* previous,
         kChild | cls.style | (control.hidden ? 0 : kVisible) | GroupStyle(control, previous);
     if (control.id == 1 && control.kind == ControlKind::kButton)
         style |= 0x1;  // the default button
+    if (control.disabled)
+        style |= kDisabled;
+    if (control.multiLine)
+        style |= kEditMultiLine | kEditAutoVerticalScroll | kVerticalScroll;
+    if (control.readOnly)
+        style |= kEditReadOnly;
     if (mirrored && IsStatic(control.kind))
         style |= kStaticRight;
     std::string text;

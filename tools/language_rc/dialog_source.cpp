@@ -102,8 +102,17 @@ Control ParseControl(SourceLine& line) {
     control.width = line.Number();
     control.height = line.Number();
     for (std::string flag = line.Word(); !flag.empty(); flag = line.Word()) {
+        const bool edit = control.kind == ControlKind::kEdit;
+        if ((flag == "multiline" || flag == "readonly") && !edit)
+            line.Fail("\"" + flag + "\" is for edits");
         if (flag == "hidden")
             control.hidden = true;
+        else if (flag == "disabled")
+            control.disabled = true;
+        else if (flag == "multiline")
+            control.multiLine = true;
+        else if (flag == "readonly")
+            control.readOnly = true;
         else if (flag == "only" && control.onlyLanguage.empty())
             control.onlyLanguage = line.Word();
         else

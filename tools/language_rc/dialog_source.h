@@ -32,6 +32,9 @@ struct Control {
     int id;
     int x, y, width, height;  // dialog units
     bool hidden = false;
+    bool disabled = false;
+    bool multiLine = false;    // edits
+    bool readOnly = false;     // edits
     std::string onlyLanguage;  // when set, only the module of this language code holds it
 };
 
@@ -55,8 +58,8 @@ struct DialogSource {
 };
 
 // Parses the source; throws std::runtime_error naming the file and line of the first fault
-// (an unknown word, a missing number, a template naming no page block or too small for one of
-// its controls, an id given twice).
+// (an unknown word, a missing number, an edit's flag on another control, a template naming no
+// page block or too small for one of its controls, an id given twice).
 DialogSource ParseDialogSource(const std::string& source, const std::string& path);
 DialogSource ReadDialogSource(const std::string& path);
 

@@ -55,6 +55,7 @@ TEST(DialogSource, RefusesFaultsNamingFileAndLine) {
         {"page p\n    check 1 1 1 1\n", "d.txt:2: expected a number, found \"\""},
         {"page p\n    check 1 1 1 1 1 shown\n", "d.txt:2: unexpected \"shown\""},
         {"page p\n    check 1 1 1 1 1 only\n", "d.txt:2: \"only\" names no language"},
+        {"page p\n    check 1 1 1 1 1 readonly\n", "d.txt:2: \"readonly\" is for edits"},
         {"page p\n    check 1 1 1 1 1\n    edit 1 1 1 1 1\n", "d.txt:3: control 1 appears twice"},
         {"page p\npage p\n", "d.txt:2: page block \"p\" is unnamed or given twice"},
         {"template 1 page 10x10 q\n", "d.txt:1: no page block \"q\""},
