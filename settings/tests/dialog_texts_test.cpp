@@ -211,6 +211,24 @@ TEST_F(DialogTexts, CardPageTextsHaveEveryGlyphAndArabicIsMirrored) {
     }
 }
 
+// A text longer than 499 characters reaches the title and the controls cut to 499.
+TEST_F(DialogTexts, TextsAreCutTo499Characters) {
+    InstallLanguageModule(LONG_TEXT_MODULE, "eng");
+    StoreLangId(2057);
+    DriverDevmode devmode;
+    BuildDefaultDevmode(devmode, u"Corvanta Baltrem (V2)");
+    ASSERT_TRUE(LoadLanguageDll(devmode.priv, LanguageDllUser::UserInterface));
+    const HWND dialog = OpenTemplate(LoadedLanguageDll(), 100);
+    ASSERT_NE(dialog, nullptr);
+    ApplyDialogTexts(dialog, 30001);
+    std::u16string expected;
+    for (int i = 0; i < 499; ++i)
+        expected.push_back(static_cast<char16_t>(u'0' + i % 10));
+    EXPECT_EQ(TextOf(dialog), expected);
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, 30001)), expected);
+    DestroyWindow(dialog);
+}
+
 // The label's width is that of its text in the window's own device context; the Korean module
 // has no such text.
 TEST_F(DialogTexts, RotateLabelWidthIsThatOfItsTextOrZero) {
