@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <platform_extensions.h>
 #include <platform_test_controls.h>
 #include <windows.h>
 
@@ -183,7 +184,7 @@ TEST_F(DialogTexts, ChildrenWithoutTextAndAZeroTitleIdKeepTheirTexts) {
 // Arabic page is laid out from the right.
 TEST_F(DialogTexts, CardPageTextsHaveEveryGlyphAndArabicIsMirrored) {
     constexpr WORD kCardPage = 21060;
-    constexpr int kFirstColourRadio = 10581;  // 15 dialog units from the page's left edge
+    constexpr int kOvercoatOptions = 10640;  // 15 dialog units from the page's left edge
     const struct {
         Language language;
         bool mirrored;
@@ -202,12 +203,121 @@ TEST_F(DialogTexts, CardPageTextsHaveEveryGlyphAndArabicIsMirrored) {
              child = GetWindow(child, GW_HWNDNEXT)) {
             EXPECT_EQ(MissingGlyphsOf(child), 0) << "control " << GetDlgCtrlID(child);
         }
-        RECT bounds{}, radio{};
+        RECT bounds{}, button{};
         GetWindowRect(page, &bounds);
-        GetWindowRect(GetDlgItem(page, kFirstColourRadio), &radio);
-        EXPECT_EQ(radio.left + radio.right > bounds.left + bounds.right, row.mirrored);
+        GetWindowRect(GetDlgItem(page, kOvercoatOptions), &button);
+        EXPECT_EQ(button.left + button.right > bounds.left + bounds.right, row.mirrored);
         EXPECT_EQ((GetWindowLongPtrW(page, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0, row.mirrored);
         DestroyWindow(page);
+    }
+}
+
+std::u16string ClassOf(HWND window) {
+    WCHAR name[32] = {};
+    GetClassNameW(window, name, 32);
+    return name;
+}
+
+// The width in pixels a control has for its text, as the window system draws it: push buttons
+// inside their 3-pixel edge, check boxes and radio buttons right of the box and its gap, group
+// boxes between their indents; 0 for controls whose text is not drawn on one line.
+int TextRoomOf(HWND control, HDC dc) {
+    constexpr int kButtonEdge = 3;
+    constexpr int kBoxGap = 4;
+    constexpr int kGroupLabelPadding = 4;
+    const std::u16string kind = ClassOf(control);
+    const LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    RECT client{};
+    GetClientRect(control, &client);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    if (kind == u"Static") {
+        const LONG_PTR type = style & SS_TYPEMASK;
+        const bool textual = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT ||
+                             type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+        const bool oneLine = client.bottom < 2 * metrics.tmHeight;
+        return textual && oneLine ? client.right : 0;
+    }
+    if (kind != u"Button" || (style & BS_MULTILINE))
+        return 0;
+    switch (style & BS_TYPEMASK) {
+        case BS_PUSHBUTTON:
+            return client.right - 2 * kButtonEdge;
+        case BS_DEFPUSHBUTTON:
+            return client.right - 2 * (kButtonEdge + 1);
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return client.right - GetSystemMetrics(SM_CXMENUCHECK) - kBoxGap;
+        case BS_GROUPBOX:
+            return client.right - 2 * metrics.tmAveCharWidth - kGroupLabelPadding;
+        default:
+            return 0;
+    }
+}
+
+// The width of the control's text on one line, measured with its font as DrawTextW draws it.
+int OneLineTextWidth(HWND control, HDC dc) {
+    const std::u16string text = TextOf(control);
+    const bool noPrefix = ClassOf(control) == u"Static" &&
+                          (GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) != 0;
+    RECT measured{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+              DT_CALCRECT | DT_SINGLELINE | (noPrefix ? DT_NOPREFIX : 0));
+    return measured.right - measured.left;
+}
+
+// Each one-line text of the dialog that is wider than its control's room for it.
+std::vector<std::string> OverflowingTextsOf(HWND dialog) {
+    std::vector<std::string> overflowing;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (TextOf(child).empty())
+            continue;
+        const HDC dc = GetDC(child);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+        const HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+        const int room = TextRoomOf(child, dc);
+        const int width = OneLineTextWidth(child, dc);
+        SelectObject(dc, previous);
+        ReleaseDC(child, dc);
+        if (room > 0 && width > room) {
+            overflowing.push_back(std::to_string(GetDlgCtrlID(child)) + " \"" +
+                                  platform::Utf16ToUtf8(TextOf(child)) + "\" needs " +
+                                  std::to_string(width) + " px, has " + std::to_string(room));
+        }
+    }
+    return overflowing;
+}
+
+// The seventeen language modules and the language each is chosen for.
+const Language kEveryLanguage[] = {
+    {"tur", 1055}, {"deu", 1031}, {"ita", 1040}, {"plk", 1045}, {"dan", 1030}, {"chs", 2052},
+    {"rus", 1049}, {"kor", 1042}, {"spa", 3082}, {"ara", 1025}, {"cht", 1028}, {"rom", 1048},
+    {"usa", 1033}, {"por", 1046}, {"jpn", 1041}, {"eng", 2057}, {"fra", 1036},
+};
+
+// Every text of the card pages, classic and tabbed, front and back, fits its control in every
+// language.
+TEST_F(DialogTexts, CardPageTextsFitTheirControlsInEveryLanguage) {
+    const WORD cardPages[] = {21060, 21070, 21072, 21073, 21544, 21550,
+                              21552, 21553, 21555, 21557};
+    for (const Language& language : kEveryLanguage) {
+        SCOPED_TRACE(language.code);
+        const HMODULE module = LoadModuleOf(language);
+        ASSERT_NE(module, nullptr);
+        for (const WORD id : cardPages) {
+            SCOPED_TRACE(id);
+            const HWND page = OpenTemplate(module, id);
+            ASSERT_NE(page, nullptr);
+            ApplyDialogTexts(page, 0);
+            for (const std::string& overflow : OverflowingTextsOf(page))
+                ADD_FAILURE() << overflow;
+            DestroyWindow(page);
+        }
     }
 }
 
