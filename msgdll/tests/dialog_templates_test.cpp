@@ -112,6 +112,78 @@ TEST_F(DialogTemplates, RadioButtonsFormOneGroupForTheKeyboard) {
     DestroyWindow(dialog);
 }
 
+// A control's rectangle in its dialog's client coordinates.
+RECT PlaceOf(HWND dialog, int id) {
+    RECT place{};
+    GetWindowRect(GetDlgItem(dialog, id), &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// The controls of the dialog, other than `anchor`, that a picture at `picture` would cover.
+std::vector<int> ControlsUnder(HWND dialog, const RECT& picture, int anchor) {
+    std::vector<int> covered;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        RECT common{};
+        const RECT place = PlaceOf(dialog, id);
+        if (id != anchor && IntersectRect(&common, &place, &picture))
+            covered.push_back(id);
+    }
+    return covered;
+}
+
+// The card pages' pictures, placed beside their anchors as the pages place them at 96 dpi,
+// lie inside the page and cover no control: classic pictures inside their groups, tabbed ones
+// below their headings.
+TEST_F(DialogTemplates, CardPagesLeaveRoomForTheirPictures) {
+    struct Picture {
+        int anchor;
+        bool fromRight;  // placed from the anchor's right edge, else from its left
+        int x, y, width, height;
+    };
+    const Picture classic[] = {
+        {10580, false, 15, 16, 84, 94},  // colour format
+        {10020, true, -56, 36, 40, 40},  // rotation
+    };
+    const Picture tabbed[] = {
+        {10580, false, -8, 16, 141, 95},  // colour format
+        {11080, false, -8, 16, 142, 95},  // overcoat
+        {10020, false, -8, 16, 142, 95},  // rotation
+    };
+    const HMODULE english = Load(u"cvameng.dll");
+    const HWND host = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 800, 800, nullptr, nullptr,
+                                      nullptr, nullptr);
+    for (const WORD id : {21060, 21070, 21072, 21073, 21544, 21550, 21552, 21553, 21555, 21557}) {
+        SCOPED_TRACE(id);
+        const HWND page =
+            CreateDialogParamW(english, MAKEINTRESOURCEW(id), host, QuietDialogProc, 0);
+        ASSERT_NE(page, nullptr);
+        const bool isClassic = id < 21500;
+        const bool family4 = GetDlgItem(page, 11081) != nullptr;
+        RECT client{};
+        GetClientRect(page, &client);
+        for (Picture picture : isClassic
+                                   ? std::vector<Picture>(std::begin(classic), std::end(classic))
+                                   : std::vector<Picture>(std::begin(tabbed), std::end(tabbed))) {
+            if (family4 && picture.anchor == 11080)
+                picture.anchor = 11081;
+            SCOPED_TRACE(picture.anchor);
+            const RECT anchor = PlaceOf(page, picture.anchor);
+            const int left = (picture.fromRight ? anchor.right : anchor.left) + picture.x;
+            const RECT place{left, anchor.top + picture.y, left + picture.width,
+                             anchor.top + picture.y + picture.height};
+            RECT inside{};
+            IntersectRect(&inside, &place, isClassic ? &anchor : &client);
+            EXPECT_TRUE(EqualRect(&inside, &place)) << "the picture reaches out";
+            EXPECT_EQ(ControlsUnder(page, place, picture.anchor), std::vector<int>{});
+        }
+        DestroyWindow(page);
+    }
+    DestroyWindow(host);
+}
+
 // The Tools page's file edit is disabled and its report edit holds lines; the Printer page
 // shows the model name in a read-only edit.
 TEST_F(DialogTemplates, EditsAreDisabledMultiLineOrReadOnlyAsTheirPagesUseThem) {

@@ -262,8 +262,8 @@ int TextRoomOf(HWND control, HDC dc) {
 // The width of the control's text on one line, measured with its font as DrawTextW draws it.
 int OneLineTextWidth(HWND control, HDC dc) {
     const std::u16string text = TextOf(control);
-    const bool noPrefix = ClassOf(control) == u"Static" &&
-                          (GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) != 0;
+    const bool noPrefix =
+        ClassOf(control) == u"Static" && (GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) != 0;
     RECT measured{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
               DT_CALCRECT | DT_SINGLELINE | (noPrefix ? DT_NOPREFIX : 0));
@@ -303,8 +303,7 @@ const Language kEveryLanguage[] = {
 // Every text of the card pages, classic and tabbed, front and back, fits its control in every
 // language.
 TEST_F(DialogTexts, CardPageTextsFitTheirControlsInEveryLanguage) {
-    const WORD cardPages[] = {21060, 21070, 21072, 21073, 21544, 21550,
-                              21552, 21553, 21555, 21557};
+    const WORD cardPages[] = {21060, 21070, 21072, 21073, 21544, 21550, 21552, 21553, 21555, 21557};
     for (const Language& language : kEveryLanguage) {
         SCOPED_TRACE(language.code);
         const HMODULE module = LoadModuleOf(language);
