@@ -155,7 +155,8 @@ TEST_F(DialogTemplates, CardPagesLeaveRoomForTheirPictures) {
     const HMODULE english = Load(u"cvameng.dll");
     const HWND host = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 800, 800, nullptr, nullptr,
                                       nullptr, nullptr);
-    for (const WORD id : {21060, 21070, 21072, 21073, 21544, 21550, 21552, 21553, 21555, 21557}) {
+    for (const WORD id : {21060, 21070, 21071, 21072, 21073, 21544, 21550, 21551, 21552, 21553,
+                          21555, 21556, 21557}) {
         SCOPED_TRACE(id);
         const HWND page =
             CreateDialogParamW(english, MAKEINTRESOURCEW(id), host, QuietDialogProc, 0);
@@ -169,6 +170,8 @@ TEST_F(DialogTemplates, CardPagesLeaveRoomForTheirPictures) {
                                    : std::vector<Picture>(std::begin(tabbed), std::end(tabbed))) {
             if (family4 && picture.anchor == 11080)
                 picture.anchor = 11081;
+            if (GetDlgItem(page, picture.anchor) == nullptr)
+                continue;  // the Print Setup pages have only the overcoat picture
             SCOPED_TRACE(picture.anchor);
             const RECT anchor = PlaceOf(page, picture.anchor);
             const int left = (picture.fromRight ? anchor.right : anchor.left) + picture.x;

@@ -300,10 +300,11 @@ const Language kEveryLanguage[] = {
     {"usa", 1033}, {"por", 1046}, {"jpn", 1041}, {"eng", 2057}, {"fra", 1036},
 };
 
-// Every text of the card pages, classic and tabbed, front and back, fits its control in every
-// language.
+// Every text of the card pages, classic and tabbed, front, back and Print Setup, fits its control
+// in every language.
 TEST_F(DialogTexts, CardPageTextsFitTheirControlsInEveryLanguage) {
-    const WORD cardPages[] = {21060, 21070, 21072, 21073, 21544, 21550, 21552, 21553, 21555, 21557};
+    const WORD cardPages[] = {21060, 21070, 21071, 21072, 21073, 21544, 21550,
+                              21551, 21552, 21553, 21555, 21556, 21557};
     for (const Language& language : kEveryLanguage) {
         SCOPED_TRACE(language.code);
         const HMODULE module = LoadModuleOf(language);
