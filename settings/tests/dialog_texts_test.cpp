@@ -1,6 +1,7 @@
 // Texts applied to the real templates of the real language modules.
 #include "dialog_texts.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -300,16 +301,26 @@ const Language kEveryLanguage[] = {
     {"usa", 1033}, {"por", 1046}, {"jpn", 1041}, {"eng", 2057}, {"fra", 1036},
 };
 
-// Every text of the card pages, classic and tabbed, front, back and Print Setup, fits its control
-// in every language.
-TEST_F(DialogTexts, CardPageTextsFitTheirControlsInEveryLanguage) {
-    const WORD cardPages[] = {21060, 21070, 21071, 21072, 21073, 21544, 21550,
-                              21551, 21552, 21553, 21555, 21556, 21557};
+// Templates whose layouts still cut a translation: their labels stand beside lists, edits
+// and track bars that the pages place pictures around, or in groups too narrow for them.
+const WORD kTemplatesStillCut[] = {
+    11954, 21040, 21041, 21043, 21045, 21046, 21090, 21091, 21092, 21120, 21160,
+    21170, 21190, 21201, 21202, 21210, 21211, 21250, 21530, 21531, 21532, 21533,
+    21537, 21540, 21541, 21542, 21543, 21562, 21574, 21575, 21580, 21581, 21582,
+    21600, 21610, 21630, 21650, 21660, 21661, 21670, 21725, 21726, 21740,
+};
+
+// Every one-line text of the templates (the card pages among them, classic and tabbed, front,
+// back and Print Setup) fits its control in every language.
+TEST_F(DialogTexts, TextsFitTheirControlsInEveryLanguage) {
     for (const Language& language : kEveryLanguage) {
         SCOPED_TRACE(language.code);
         const HMODULE module = LoadModuleOf(language);
         ASSERT_NE(module, nullptr);
-        for (const WORD id : cardPages) {
+        for (const WORD id : TemplatesOf(module)) {
+            if (std::find(std::begin(kTemplatesStillCut), std::end(kTemplatesStillCut), id) !=
+                std::end(kTemplatesStillCut))
+                continue;
             SCOPED_TRACE(id);
             const HWND page = OpenTemplate(module, id);
             ASSERT_NE(page, nullptr);
