@@ -30,9 +30,11 @@ std::string EventLine(HDC hdc, int event, PVOID input) {
     std::string line = "Event " + std::to_string(event);
     if (event == DOCUMENTEVENT_CREATEDCPRE) {
         const auto* pre = static_cast<const DOCEVENT_CREATEDCPRE*>(input);
-        line += " " + Narrow(pre->pszDevice) + " ic=" + std::to_string(pre->bIC);
+        line += ' ';
+        line += Narrow(pre->pszDevice) + " ic=" + std::to_string(pre->bIC);
     } else if (event == DOCUMENTEVENT_ESCAPE) {
-        line += " " + Hex(static_cast<const DOCEVENT_ESCAPE*>(input)->iEscape);
+        line += ' ';
+        line += Hex(static_cast<const DOCEVENT_ESCAPE*>(input)->iEscape);
     } else if (event != DOCUMENTEVENT_QUERYFILTER && !hdc) {
         line += " hdc=null";
     }

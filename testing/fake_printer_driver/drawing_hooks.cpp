@@ -16,7 +16,9 @@ std::string StringNote(STROBJ* string, FONTOBJ* font) {
     STROBJ_vEnumStart(string);
     STROBJ_bEnum(string, &count, &positions);
     for (ULONG i = 0; i < count; ++i) {
-        glyphs += (i ? "," : "") + std::to_string(positions[i].hg);
+        if (i)
+            glyphs += ',';
+        glyphs += std::to_string(positions[i].hg);
     }
     STROBJ_vEnumStart(string);
     const IFIMETRICS* description = FONTOBJ_pifi(font);

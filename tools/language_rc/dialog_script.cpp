@@ -145,7 +145,7 @@ std::string ControlLine(const Control& control, const Control* previous,
         style |= kStaticRight;
     std::string text;
     if (control.kind == ControlKind::kPlaceholder)
-        text = "#" + std::to_string(control.id);
+        text = '#' + std::to_string(control.id);
     else if (const auto found = strings.find(control.id); found != strings.end())
         text = found->second;
     std::string line = "    CONTROL " + ScriptLiteral(text) + ", " + std::to_string(control.id) +
