@@ -58,11 +58,31 @@ ColorAdjustment::ColorAdjustment(const COLORADJUSTMENT* settings) {
     colorfulness_ = Limited(ca.caColorfulness, COLOR_ADJ_MIN, COLOR_ADJ_MAX) / 100;
     tint_ = Limited(ca.caRedGreenTint, COLOR_ADJ_MIN, COLOR_ADJ_MAX) / 1000;
     negative_ = ca.caFlags & CA_NEGATIVE;
+    // Without colourfulness the channels do not mix, and the whole rule becomes one table per
+    // channel. The per-pixel rule's rounding could give another byte only for a value exactly
+    // halfway between two bytes, which within these ranges only a tint at its limit makes.
+    separable_ = colorfulness_ == 0 && std::abs(ca.caRedGreenTint) < COLOR_ADJ_MAX;
+    if (separable_) {
+        const std::array<double, 3> tints{tint_, -tint_, 0};
+        for (int channel = 0; channel < 3; ++channel) {
+            for (BYTE& value : channelCurves_[channel])
+                value = Finished(value / 255.0 + tints[channel]);
+        }
+    }
+}
+
+BYTE ColorAdjustment::Finished(double c) const {
+    c = Clamp01(c);
+    return ToByte(negative_ ? 1 - c : c);
 }
 
 COLORREF ColorAdjustment::Apply(COLORREF color) const {
     if (identity_)
         return color;
+    if (separable_) {
+        return channelCurves_[0][color & 0xFF] | channelCurves_[1][(color >> 8) & 0xFF] << 8 |
+               channelCurves_[2][(color >> 16) & 0xFF] << 16;
+    }
     std::array<double, 3> rgb{};
     for (int channel = 0; channel < 3; ++channel) {
         rgb[channel] = channelCurves_[channel][(color >> (8 * channel)) & 0xFF] / 255.0;
@@ -73,10 +93,8 @@ COLORREF ColorAdjustment::Apply(COLORREF color) const {
     rgb[0] += tint_;
     rgb[1] -= tint_;
     COLORREF adjusted = 0;
-    for (int channel = 0; channel < 3; ++channel) {
-        const double c = Clamp01(rgb[channel]);
-        adjusted |= static_cast<COLORREF>(ToByte(negative_ ? 1 - c : c)) << (8 * channel);
-    }
+    for (int channel = 0; channel < 3; ++channel)
+        adjusted |= static_cast<COLORREF>(Finished(rgb[channel])) << (8 * channel);
     return adjusted;
 }
 

@@ -17,7 +17,11 @@ public:
     COLORREF Apply(COLORREF color) const;
 
 private:
+    // Clamps a channel, applies CA_NEGATIVE and rounds it to a byte.
+    BYTE Finished(double c) const;
+
     bool identity_ = true;
+    bool separable_ = false;  // channelCurves_ hold the finished bytes
     std::array<std::array<BYTE, 256>, 3> channelCurves_{};
     double colorfulness_ = 0;
     double tint_ = 0;
