@@ -160,7 +160,8 @@ std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LON
 }
 
 void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJUSTMENT* adjustment,
-              const std::vector<Footprint>& xs, const std::vector<Footprint>& ys, SURFOBJ& out) {
+              const std::vector<Footprint>& xs, const std::vector<Footprint>& ys, SURFOBJ& out,
+              POINTL at) {
     const auto sides = HalftoneSides(xlate, source.iBitmapFormat, out.iBitmapFormat);
     const ColorAdjustment colorAdjustment(adjustment);
     Resampler resampler(source, xlate, xs);
@@ -176,7 +177,8 @@ void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJ
     for (size_t y = 0; y < ys.size(); ++y) {
         if (y == 0 || ys[y] != ys[y - 1])
             row = &resampledRow(ys[y]);
-        WritePixels(out, 0, static_cast<LONG>(y), static_cast<LONG>(row->size()), row->data());
+        WritePixels(out, at.x, at.y + static_cast<LONG>(y), static_cast<LONG>(row->size()),
+                    row->data());
     }
 }
 
@@ -204,15 +206,19 @@ RECTL InsideSource(const Stretch& stretch, const RECTL& area, SIZEL size) {
     return {left, top, right, bottom};
 }
 
+void ResampleArea(const SURFOBJ& source, const Stretch& stretch, const RECTL& area, SURFOBJ& out,
+                  POINTL at, XLATEOBJ* xlate, ULONG mode, const COLORADJUSTMENT* adjustment) {
+    const auto xs = Footprints(stretch.x, area.left, area.right);
+    const auto ys = Footprints(stretch.y, area.top, area.bottom);
+    Resample(source, xlate, mode, adjustment, xs, ys, out, at);
+}
+
 std::unique_ptr<Surface> ResampledArea(const SURFOBJ& source, const Stretch& stretch,
                                        const RECTL& area, ULONG format, XLATEOBJ* xlate, ULONG mode,
                                        const COLORADJUSTMENT* adjustment) {
     auto out = NewBitmap({area.right - area.left, area.bottom - area.top}, format);
-    if (!out)
-        return nullptr;
-    const auto xs = Footprints(stretch.x, area.left, area.right);
-    const auto ys = Footprints(stretch.y, area.top, area.bottom);
-    Resample(source, xlate, mode, adjustment, xs, ys, out->object);
+    if (out)
+        ResampleArea(source, stretch, area, out->object, {0, 0}, xlate, mode, adjustment);
     return out;
 }
 

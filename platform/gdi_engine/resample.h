@@ -41,18 +41,25 @@ struct Stretch {
 // centre. They may reach outside the source.
 std::vector<Footprint> Footprints(const StretchAxis& axis, LONG visibleFrom, LONG visibleTo);
 
-// Fills `out` (in the destination's format) with the resampled source: out's pixel (x, y)
-// stands for the footprints xs[x] and ys[y], which must lie inside the source. The mode is
+// Fills `out` (in the destination's format) with the resampled source: out's pixel (at.x + x,
+// at.y + y) stands for the footprints xs[x] and ys[y], which must lie inside the source. Rows
+// are written top to bottom, each after its source pixels are read. The mode is
 // BLACKONWHITE (the footprint's source values ANDed), WHITEONBLACK (ORed), HALFTONE (colours
 // averaged and adjusted) or COLORONCOLOR (the footprint's middle pixel); values are translated
 // through xlate. HALFTONE needs to know colours: from the engine's XLATEOBJ, or for 16, 24 and 32
 // bpp without one from the format; without that it resamples as COLORONCOLOR.
 void Resample(const SURFOBJ& source, XLATEOBJ* xlate, ULONG mode, const COLORADJUSTMENT* adjustment,
-              const std::vector<Footprint>& xs, const std::vector<Footprint>& ys, SURFOBJ& out);
+              const std::vector<Footprint>& xs, const std::vector<Footprint>& ys, SURFOBJ& out,
+              POINTL at);
 
 // The part of the destination area whose footprints lie inside a source of `size`: footprints
 // move one way as the destination pixels go, so these pixels make one rectangle.
 RECTL InsideSource(const Stretch& stretch, const RECTL& area, SIZEL size);
+
+// Writes the resampled source for the destination pixels of `area` (inside the source) into
+// `out`, the area's top left pixel at `at`.
+void ResampleArea(const SURFOBJ& source, const Stretch& stretch, const RECTL& area, SURFOBJ& out,
+                  POINTL at, XLATEOBJ* xlate, ULONG mode, const COLORADJUSTMENT* adjustment);
 
 // A bitmap of `format` holding the resampled source for the destination pixels of `area`
 // (inside the source); null when no such bitmap can be made.

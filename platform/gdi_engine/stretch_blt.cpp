@@ -1,6 +1,11 @@
 // EngStretchBlt and EngStretchBltROP: the source (and mask) is first resampled to the
 // destination's size and format, then combined like a block transfer. Destination pixels whose
 // source (or mask) pixels lie outside their bitmap stay as they are.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
 #include <platform_extensions.h>
 #include <windows.h>
 
@@ -24,6 +29,37 @@ Stretch MaskStretch(const Stretch& source, POINTL maskAt) {
     mask.y.sourceFrom += dy;
     mask.y.sourceTo += dy;
     return mask;
+}
+
+// The addresses of a bitmap's scan lines, lowest first, one past the last.
+std::pair<uintptr_t, uintptr_t> ScanMemory(const SURFOBJ& surface) {
+    const auto scan0 = reinterpret_cast<uintptr_t>(surface.pvScan0);
+    const auto lastLine = static_cast<intptr_t>(surface.lDelta) * (surface.sizlBitmap.cy - 1);
+    return {scan0 + std::min<intptr_t>(lastLine, 0),
+            scan0 + std::max<intptr_t>(lastLine, 0) + std::abs(surface.lDelta)};
+}
+
+// Every source pixel is read before a pixel that shares its memory is written: the bitmaps
+// do not share memory, or each pixel is its own source.
+bool ReadsBeforeWrites(const SURFOBJ& destination, const SURFOBJ& source, const RECTL& destRect,
+                       const RECTL& sourceRect) {
+    const auto [destinationFirst, destinationEnd] = ScanMemory(destination);
+    const auto [sourceFirst, sourceEnd] = ScanMemory(source);
+    if (destinationEnd <= sourceFirst || sourceEnd <= destinationFirst)
+        return true;
+    return destination.pvScan0 == source.pvScan0 && destination.lDelta == source.lDelta &&
+           destination.iBitmapFormat == source.iBitmapFormat && destRect.left == sourceRect.left &&
+           destRect.top == sourceRect.top && destRect.right == sourceRect.right &&
+           destRect.bottom == sourceRect.bottom;
+}
+
+// A plain copy inside at most one clip rectangle can resample straight into the destination
+// instead of through a bitmap of its own.
+bool CopiesStraightIn(const SURFOBJ& destination, const SURFOBJ& source, const CLIPOBJ* clip,
+                      const RECTL& destRect, const RECTL& sourceRect, DWORD rop4) {
+    constexpr DWORD kSourceCopy = 0xCCCC;
+    return rop4 == kSourceCopy && (!clip || clip->iDComplexity != DC_COMPLEX) &&
+           ReadsBeforeWrites(destination, source, destRect, sourceRect);
 }
 
 }  // namespace
@@ -50,6 +86,11 @@ BOOL APIENTRY EngStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMa
         visible = InsideSource(maskStretch, visible, psoMask->sizlBitmap);
     if (IsEmpty(visible))
         return TRUE;
+    if (!psoMask && CopiesStraightIn(*psoDest, *psoSrc, pco, *prclDest, *prclSrc, rop4)) {
+        ResampleArea(*psoSrc, stretch, visible, *psoDest, {visible.left, visible.top}, pxlo, iMode,
+                     pca);
+        return TRUE;
+    }
     const auto source =
         ResampledArea(*psoSrc, stretch, visible, psoDest->iBitmapFormat, pxlo, iMode, pca);
     std::unique_ptr<Surface> mask;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "gdi_engine/clip_region.h"
 #include "gdi_engine/palette.h"
 #include "gdi_engine/xlate.h"
 #include "test_bitmaps.h"
@@ -151,6 +152,71 @@ TEST(StretchBlt, HalftoneAppliesTheColourAdjustment) {
         EXPECT_EQ(bytes[0], c.red);
         EXPECT_EQ(bytes[1], c.green);
         EXPECT_EQ(bytes[2], c.blue);
+    }
+}
+
+// Every destination pixel takes the source as it was before the call, however the source and
+// destination rectangles of one bitmap lie.
+TEST(StretchBlt, WithinOneBitmapReadsTheSourceAsItWas) {
+    struct Case {
+        const char* name;
+        RECTL to;
+        RECTL from;
+        std::vector<ULONG> expected;
+    };
+    const Case cases[] = {
+        {"in place", {0, 0, 4, 1}, {0, 0, 4, 1}, {1, 2, 3, 4}},
+        {"part in place", {1, 0, 3, 1}, {1, 0, 3, 1}, {1, 2, 3, 4}},
+        {"shifted right", {1, 0, 4, 1}, {0, 0, 3, 1}, {1, 1, 2, 3}},
+        {"shifted left", {0, 0, 3, 1}, {1, 0, 4, 1}, {2, 3, 4, 4}},
+        {"mirrored in place", {4, 0, 0, 1}, {0, 0, 4, 1}, {4, 3, 2, 1}},
+        {"enlarged", {0, 0, 4, 1}, {0, 0, 2, 1}, {1, 1, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bitmap = Bitmap(4, 1, BMF_32BPP);
+        WriteRow(bitmap->object, 0, {1, 2, 3, 4});
+        RECTL to = c.to, from = c.from;
+        ASSERT_TRUE(EngStretchBlt(&bitmap->object, &bitmap->object, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr, &to, &from, nullptr, COLORONCOLOR));
+        EXPECT_EQ(ReadRow(bitmap->object, 0), c.expected);
+    }
+}
+
+TEST(StretchBlt, HalftoneInPlaceAdjustsEveryPixelOnce) {
+    auto page = Bitmap(3, 2, BMF_24BPP);
+    WriteRow(page->object, 0, {0x000000, 0x4080C0, 0xFFFFFF});
+    WriteRow(page->object, 1, {0x102030, 0x000000, 0x0000FF});
+    COLORADJUSTMENT negative = Neutral();
+    negative.caFlags = CA_NEGATIVE;
+    RECTL whole{0, 0, 3, 2};
+    ASSERT_TRUE(EngStretchBlt(&page->object, &page->object, nullptr, nullptr, nullptr, &negative,
+                              nullptr, &whole, &whole, nullptr, HALFTONE));
+    EXPECT_EQ(ReadRow(page->object, 0), (std::vector<ULONG>{0xFFFFFF, 0xBF7F3F, 0x000000}));
+    EXPECT_EQ(ReadRow(page->object, 1), (std::vector<ULONG>{0xEFDFCF, 0xFFFFFF, 0xFFFF00}));
+}
+
+TEST(StretchBlt, DrawsOnlyInsideTheClip) {
+    struct Case {
+        const char* name;
+        std::vector<RECTL> rects;
+        std::vector<ULONG> expected;
+    };
+    const Case cases[] = {
+        {"one rectangle", {{1, 0, 3, 1}}, {9, 2, 3, 9, 9, 9}},
+        {"two rectangles", {{0, 0, 1, 1}, {4, 0, 6, 1}}, {1, 9, 9, 9, 5, 6}},
+    };
+    auto source = Bitmap(6, 1, BMF_8BPP);
+    WriteRow(source->object, 0, {1, 2, 3, 4, 5, 6});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = Bitmap(6, 1, BMF_8BPP);
+        gdi_test::Fill(target->object, 9);
+        ClipRegion clip(c.rects);
+        RECTL to{0, 0, 6, 1}, from{0, 0, 6, 1};
+        ASSERT_TRUE(EngStretchBlt(&target->object, &source->object, nullptr, &clip, nullptr,
+                                  nullptr, nullptr, &to, &from, nullptr, COLORONCOLOR));
+        EXPECT_EQ(ReadRow(target->object, 0), c.expected);
     }
 }
 
