@@ -43,7 +43,10 @@ public:
           xs_(xs),
           from_(SpanOf(xs).first),
           line_(static_cast<size_t>(SpanOf(xs).last - from_)),
-          row_(xs.size()) {}
+          row_(xs.size()),
+          onePixelColumns_(std::all_of(xs.begin(), xs.end(), [](const Footprint& footprint) {
+              return footprint.last - footprint.first == 1;
+          })) {}
 
     const std::vector<ULONG>& MiddleRow(const Footprint& ys) {
         ReadLine(Middle(ys));
@@ -70,6 +73,8 @@ public:
     // Neighbours with the same footprint (when enlarging) take the same result.
     const std::vector<ULONG>& HalftoneRow(const Footprint& ys, const ColorSides& sides,
                                           const ColorAdjustment& adjustment) {
+        if (onePixelColumns_ && ys.last - ys.first == 1)
+            return AdjustedRow(ys.first, sides, adjustment);
         sums_.assign(xs_.size() * 3, 0);
         for (int64_t y = ys.first; y < ys.last; ++y) {
             ReadColorLine(y, sides.source);
@@ -102,6 +107,17 @@ public:
     }
 
 private:
+    // Footprints of one pixel each average nothing: each colour is only adjusted.
+    const std::vector<ULONG>& AdjustedRow(int64_t y, const ColorSides& sides,
+                                          const ColorAdjustment& adjustment) {
+        ReadColorLine(y, sides.source);
+        for (size_t x = 0; x < xs_.size(); ++x) {
+            const COLORREF color = colors_[static_cast<size_t>(xs_[x].first - from_)];
+            row_[x] = sides.destination.ValueOf(adjustment.Apply(color));
+        }
+        return row_;
+    }
+
     // Footprints lie inside the source, so their coordinates are LONGs.
     void ReadLine(int64_t y) {
         if (y == lineY_)
@@ -133,6 +149,7 @@ private:
     int64_t colorsY_ = -1;
     std::vector<ULONG> row_;
     std::vector<uint64_t> sums_;  // a footprint may hold 2^32 pixels
+    bool onePixelColumns_;
 };
 
 }  // namespace
