@@ -79,10 +79,8 @@ BYTE ColorAdjustment::Finished(double c) const {
 COLORREF ColorAdjustment::Apply(COLORREF color) const {
     if (identity_)
         return color;
-    if (separable_) {
-        return channelCurves_[0][color & 0xFF] | channelCurves_[1][(color >> 8) & 0xFF] << 8 |
-               channelCurves_[2][(color >> 16) & 0xFF] << 16;
-    }
+    if (separable_)
+        return FromTables(color);
     std::array<double, 3> rgb{};
     for (int channel = 0; channel < 3; ++channel) {
         rgb[channel] = channelCurves_[channel][(color >> (8 * channel)) & 0xFF] / 255.0;
@@ -96,6 +94,18 @@ COLORREF ColorAdjustment::Apply(COLORREF color) const {
     for (int channel = 0; channel < 3; ++channel)
         adjusted |= static_cast<COLORREF>(Finished(rgb[channel])) << (8 * channel);
     return adjusted;
+}
+
+void ColorAdjustment::Apply(std::span<COLORREF> colors) const {
+    if (identity_)
+        return;
+    for (COLORREF& color : colors)
+        color = separable_ ? FromTables(color) : Apply(color);
+}
+
+COLORREF ColorAdjustment::FromTables(COLORREF color) const {
+    return channelCurves_[0][color & 0xFF] | channelCurves_[1][(color >> 8) & 0xFF] << 8 |
+           channelCurves_[2][(color >> 16) & 0xFF] << 16;
 }
 
 }  // namespace platform::gdi

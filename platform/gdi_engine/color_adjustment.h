@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include <windows.h>
 
@@ -15,10 +16,12 @@ public:
     explicit ColorAdjustment(const COLORADJUSTMENT* settings);
 
     COLORREF Apply(COLORREF color) const;
+    void Apply(std::span<COLORREF> colors) const;
 
 private:
     // Clamps a channel, applies CA_NEGATIVE and rounds it to a byte.
     BYTE Finished(double c) const;
+    COLORREF FromTables(COLORREF color) const;
 
     bool identity_ = true;
     bool separable_ = false;  // channelCurves_ hold the finished bytes

@@ -20,6 +20,25 @@ COLORREF MakeColor(ULONG red, ULONG green, ULONG blue) {
     return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
 
+COLORREF RgbColor(ULONG value) {
+    return value & 0xFFFFFF;
+}
+COLORREF BgrColor(ULONG value) {
+    return MakeColor(value >> 16, value >> 8, value);
+}
+ULONG RgbValue(COLORREF color) {
+    return color & 0xFFFFFF;
+}
+ULONG BgrValue(COLORREF color) {
+    return static_cast<ULONG>(Red(color)) << 16 | Green(color) << 8 | Blue(color);
+}
+
+template <typename Convert>
+void ConvertEach(std::span<const ULONG> from, ULONG* to, Convert convert) {
+    for (size_t i = 0; i < from.size(); ++i)
+        to[i] = convert(from[i]);
+}
+
 // A field narrower than a byte comes back by repeating its bits from the top (5 bits v:
 // v << 3 | v >> 2), a wider one by its top eight bits.
 ULONG FieldToByte(ULONG value, ULONG mask) {
@@ -92,9 +111,9 @@ COLORREF Palette::ColorOf(ULONG value) const {
         case PAL_INDEXED:
             return value < colors_.size() ? colors_[value] : 0;
         case PAL_RGB:
-            return value & 0xFFFFFF;
+            return RgbColor(value);
         case PAL_BGR:
-            return MakeColor(value >> 16, value >> 8, value);
+            return BgrColor(value);
         default:
             return MakeColor(FieldToByte(value, redMask_), FieldToByte(value, greenMask_),
                              FieldToByte(value, blueMask_));
@@ -106,12 +125,34 @@ ULONG Palette::ValueOf(COLORREF color) const {
         case PAL_INDEXED:
             return NearestEntry(colors_, color);
         case PAL_RGB:
-            return color & 0xFFFFFF;
+            return RgbValue(color);
         case PAL_BGR:
-            return static_cast<ULONG>(Red(color)) << 16 | Green(color) << 8 | Blue(color);
+            return BgrValue(color);
         default:
             return ByteToField(Red(color), redMask_) | ByteToField(Green(color), greenMask_) |
                    ByteToField(Blue(color), blueMask_);
+    }
+}
+
+void Palette::ColorsOf(std::span<const ULONG> values, COLORREF* colors) const {
+    switch (mode_) {
+        case PAL_RGB:
+            return ConvertEach(values, colors, RgbColor);
+        case PAL_BGR:
+            return ConvertEach(values, colors, BgrColor);
+        default:
+            return ConvertEach(values, colors, [this](ULONG value) { return ColorOf(value); });
+    }
+}
+
+void Palette::ValuesOf(std::span<const COLORREF> colors, ULONG* values) const {
+    switch (mode_) {
+        case PAL_RGB:
+            return ConvertEach(colors, values, RgbValue);
+        case PAL_BGR:
+            return ConvertEach(colors, values, BgrValue);
+        default:
+            return ConvertEach(colors, values, [this](COLORREF color) { return ValueOf(color); });
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <winddi.h>
@@ -35,6 +36,9 @@ public:
     // The pixel value of a colour: for an indexed palette the nearest entry (the lowest index
     // among equals).
     ULONG ValueOf(COLORREF color) const;
+    // The same for a run of values or colours, each in place of the other.
+    void ColorsOf(std::span<const ULONG> values, COLORREF* colors) const;
+    void ValuesOf(std::span<const COLORREF> colors, ULONG* values) const;
 
     bool operator==(const Palette&) const = default;
 

@@ -27,6 +27,37 @@ void WriteSubBytePixel(BYTE* line, LONG x, ULONG bits, ULONG value) {
     target = static_cast<BYTE>((target & ~mask) | ((value << shift) & mask));
 }
 
+// A pixel of kBytes bytes, least significant byte first.
+template <ULONG kBytes>
+ULONG ReadBytePixel(const BYTE* pixel) {
+    ULONG value = 0;
+    for (ULONG b = 0; b < kBytes; ++b)
+        value |= static_cast<ULONG>(pixel[b]) << (8 * b);
+    return value;
+}
+
+template <ULONG kBytes>
+void WriteBytePixel(BYTE* pixel, ULONG value) {
+    for (ULONG b = 0; b < kBytes; ++b)
+        pixel[b] = static_cast<BYTE>(value >> (8 * b));
+}
+
+// Calls work.template operator()<kBytes>() with the pixel size (1 to 4 bytes) as a constant,
+// so that loops over pixels know it.
+template <typename Work>
+void WithPixelBytes(ULONG bytes, Work work) {
+    switch (bytes) {
+        case 1:
+            return work.template operator()<1>();
+        case 2:
+            return work.template operator()<2>();
+        case 3:
+            return work.template operator()<3>();
+        default:
+            return work.template operator()<4>();
+    }
+}
+
 // Fills `count` pixels of kBytes bytes each, four pixels (whole 32-bit words) at a time.
 template <size_t kBytes>
 void FillBytePixels(BYTE* pixels, size_t count, ULONG value) {
@@ -82,14 +113,11 @@ void ReadPixels(const SURFOBJ& surface, LONG x, LONG y, LONG count, ULONG* value
             values[i] = ReadSubBytePixel(line, x + i, bits);
         return;
     }
-    const ULONG bytes = bits / 8;
-    const BYTE* pixel = line + static_cast<size_t>(x) * bytes;
-    for (LONG i = 0; i < count; ++i, pixel += bytes) {
-        ULONG value = 0;
-        for (ULONG b = 0; b < bytes; ++b)
-            value |= static_cast<ULONG>(pixel[b]) << (8 * b);
-        values[i] = value;
-    }
+    const BYTE* pixels = line + static_cast<size_t>(x) * (bits / 8);
+    WithPixelBytes(bits / 8, [&]<ULONG kBytes>() {
+        for (LONG i = 0; i < count; ++i)
+            values[i] = ReadBytePixel<kBytes>(pixels + static_cast<size_t>(i) * kBytes);
+    });
 }
 
 void WritePixels(SURFOBJ& surface, LONG x, LONG y, LONG count, const ULONG* values) {
@@ -100,12 +128,11 @@ void WritePixels(SURFOBJ& surface, LONG x, LONG y, LONG count, const ULONG* valu
             WriteSubBytePixel(line, x + i, bits, values[i]);
         return;
     }
-    const ULONG bytes = bits / 8;
-    BYTE* pixel = line + static_cast<size_t>(x) * bytes;
-    for (LONG i = 0; i < count; ++i, pixel += bytes) {
-        for (ULONG b = 0; b < bytes; ++b)
-            pixel[b] = static_cast<BYTE>(values[i] >> (8 * b));
-    }
+    BYTE* pixels = line + static_cast<size_t>(x) * (bits / 8);
+    WithPixelBytes(bits / 8, [&]<ULONG kBytes>() {
+        for (LONG i = 0; i < count; ++i)
+            WriteBytePixel<kBytes>(pixels + static_cast<size_t>(i) * kBytes, values[i]);
+    });
 }
 
 ULONG ReadPixel(const SURFOBJ& surface, LONG x, LONG y) {

@@ -111,10 +111,11 @@ private:
     const std::vector<ULONG>& AdjustedRow(int64_t y, const ColorSides& sides,
                                           const ColorAdjustment& adjustment) {
         ReadColorLine(y, sides.source);
-        for (size_t x = 0; x < xs_.size(); ++x) {
-            const COLORREF color = colors_[static_cast<size_t>(xs_[x].first - from_)];
-            row_[x] = sides.destination.ValueOf(adjustment.Apply(color));
-        }
+        adjusted_.resize(xs_.size());
+        for (size_t x = 0; x < xs_.size(); ++x)
+            adjusted_[x] = colors_[static_cast<size_t>(xs_[x].first - from_)];
+        adjustment.Apply(adjusted_);
+        sides.destination.ValuesOf(adjusted_, row_.data());
         return row_;
     }
 
@@ -132,8 +133,7 @@ private:
             return;
         ReadLine(y);
         colors_.resize(line_.size());
-        for (size_t i = 0; i < line_.size(); ++i)
-            colors_[i] = palette.ColorOf(line_[i]);
+        palette.ColorsOf(line_, colors_.data());
         colorsY_ = y;
     }
     ULONG At(int64_t x) const { return line_[static_cast<size_t>(x - from_)]; }
@@ -148,6 +148,7 @@ private:
     std::vector<COLORREF> colors_;
     int64_t colorsY_ = -1;
     std::vector<ULONG> row_;
+    std::vector<COLORREF> adjusted_;
     std::vector<uint64_t> sums_;  // a footprint may hold 2^32 pixels
     bool onePixelColumns_;
 };
