@@ -269,7 +269,7 @@ TEST_F(DialogTemplates, PrinterStatusTabsCarryPlaceholdersTheTextsReplace) {
         for (const auto& control : dialog->controls) {
             if (control.text.starts_with(u"#")) {
                 ++placeholders;
-                EXPECT_EQ(control.text, u"#" + platform::Utf8ToUtf16(std::to_string(control.id)));
+                EXPECT_EQ(control.text, u'#' + platform::Utf8ToUtf16(std::to_string(control.id)));
             }
         }
         EXPECT_GT(placeholders, 0) << id;

@@ -334,7 +334,7 @@ TEST(TrackEncoders, LongestTextsReadBack) {
         {EncodeTrack7, TrackCoding::Alphanumeric, letters, letters.substr(0, 79) + "?"},
         {EncodeTrack5, TrackCoding::Numeric, digits, digits.substr(0, 107) + "?"},
         {EncodeJis2, TrackCoding::Jis2, std::string(80, 'k'),
-         "\x7F" + std::string(71, 'k') + "\x7F"},
+         '\x7F' + std::string(71, 'k') + '\x7F'},
         {EncodeBinaryText, TrackCoding::Binary, std::string(900, '1'), std::string(896, '1')},
         {EncodeHexText, TrackCoding::Hex, std::string(120, 'C'), std::string(112, 'C')},
     };

@@ -1,6 +1,8 @@
 // Small planes for the tests of the side's plane algorithms, written out row by row.
 #pragma once
 
+#include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include <windows.h>
@@ -17,14 +19,13 @@ public:
           height_(height),
           pixelBytes_(pixelBytes),
           bytes_(static_cast<size_t>(width) * height * pixelBytes, fill) {}
-    // An 8-bit plane with the rows given.
+    // An 8-bit plane with the rows given, all as long as the first.
     explicit TestPlane(const PlaneRows& rows)
         : TestPlane(static_cast<LONG>(rows.at(0).size()), static_cast<LONG>(rows.size())) {
-        size_t i = 0;
-        for (const std::vector<BYTE>& row : rows) {
-            for (BYTE value : row) {
-                bytes_[i++] = value;
-            }
+        for (size_t row = 0; row < rows.size(); ++row) {
+            if (rows[row].size() != rows[0].size())
+                throw std::invalid_argument("the rows of a test plane differ in length");
+            std::copy(rows[row].begin(), rows[row].end(), At(static_cast<LONG>(row), 0));
         }
     }
 

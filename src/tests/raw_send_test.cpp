@@ -1,5 +1,6 @@
 // Raw sends to a printer whose graphics library is the recording driver: the pass-through
 // escapes each kind of send makes and the bytes its job carries.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -55,13 +56,13 @@ void PutU32(Bytes& bytes, size_t offset, uint32_t value) {
 
 // A Tarvo packet header by its offsets, then the payload.
 Bytes TarvoPacket(uint32_t command, uint32_t argument, const std::string& payload = "") {
-    Bytes packet(64, 0);
+    Bytes packet(64 + payload.size(), 0);
     std::memcpy(packet.data(), "5E1VAN00", 8);
     PutU32(packet, 8, static_cast<uint32_t>(64 + payload.size()));
     PutU32(packet, 12, command);
     PutU32(packet, 16, argument);
     PutU32(packet, 20, 0x00060006);
-    packet.insert(packet.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), packet.begin() + 64);
     return packet;
 }
 

@@ -33,23 +33,24 @@ TEST(DialogTemplate, ReadsCaptionFontAndControlsInOrder) {
 
     const struct {
         DWORD id;
-        NameOrOrdinal windowClass;
+        WORD classOrdinal;
+        std::u16string className;
         std::u16string title;
         DWORD style, exStyle;
         SHORT x, y, cx, cy;
     } expected[] = {
-        {IDC_NAME_LABEL, {0, u"Static"}, u"&Name:", 0x50000000, 0, 7, 9, 40, 8},
-        {IDC_NAME, {0, u"Edit"}, u"", 0x50810080, 0x200, 50, 7, 100, 14},
-        {IDC_COLOUR, {0, u"Button"}, u"Colour", 0x50010003, 0, 7, 30, 60, 10},
-        {IDC_PREVIEW, {0, u"CardPreview"}, u"", 0x50000000, 0, 7, 50, 100, 40},
-        {2, {0x80, u""}, u"Cancel", 0x50010000, 0, 110, 100, 50, 14},
+        {IDC_NAME_LABEL, 0, u"Static", u"&Name:", 0x50000000, 0, 7, 9, 40, 8},
+        {IDC_NAME, 0, u"Edit", u"", 0x50810080, 0x200, 50, 7, 100, 14},
+        {IDC_COLOUR, 0, u"Button", u"Colour", 0x50010003, 0, 7, 30, 60, 10},
+        {IDC_PREVIEW, 0, u"CardPreview", u"", 0x50000000, 0, 7, 50, 100, 40},
+        {2, 0x80, u"", u"Cancel", 0x50010000, 0, 110, 100, 50, 14},
     };
     ASSERT_EQ(dialog->items.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const auto& item = dialog->items[i];
         const auto& want = expected[i];
         EXPECT_EQ(item.head.id, want.id) << i;
-        EXPECT_EQ(item.windowClass, want.windowClass) << i;
+        EXPECT_EQ(item.windowClass, (NameOrOrdinal{want.classOrdinal, want.className})) << i;
         EXPECT_EQ(item.title, (NameOrOrdinal{0, want.title})) << i;
         EXPECT_EQ(item.head.style, want.style) << i;
         EXPECT_EQ(item.head.exStyle, want.exStyle) << i;
