@@ -1,9 +1,10 @@
 #include "printhead_lines.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "header_models.h"
 #include "paper_codes.h"
@@ -24,11 +25,27 @@ struct HeadMargins {
     int printableDots;
 };
 
-bool DotOf(std::span<const BYTE> line, DWORD planes, int dot, DWORD plane) {
+constexpr DWORD kMostPlanes = 8;
+
+// Calls visit(dot, plane) for each set dot among the first `dots`: one plane packed eight
+// dots to a byte from the high bit, or a byte per dot with a bit per plane.
+template <typename Visit>
+void ForEachSetDot(std::span<const BYTE> line, DWORD planes, int dots, Visit visit) {
     if (planes == 1) {
-        return (line[dot / 8] >> (7 - dot % 8)) & 1;
+        for (int first = 0; first < dots; first += 8) {
+            for (unsigned bits = line[first / 8]; bits != 0; bits &= bits - 1) {
+                const int dot = first + 7 - std::countr_zero(bits);
+                if (dot < dots)
+                    visit(dot, 0);
+            }
+        }
+        return;
     }
-    return (line[dot] >> plane) & 1;
+    const unsigned planeBits = (1u << planes) - 1;
+    for (int dot = 0; dot < dots; ++dot) {
+        for (unsigned bits = line[dot] & planeBits; bits != 0; bits &= bits - 1)
+            visit(dot, static_cast<DWORD>(std::countr_zero(bits)));
+    }
 }
 
 // Mask-and-shift steps: neighbouring bits, then bit pairs, then nibbles.
@@ -38,7 +55,7 @@ uint32_t ReverseBitsInBytes(uint32_t word) {
     return ((word >> 4) & 0x0F0F0F0Fu) | ((word & 0x0F0F0F0Fu) << 4);
 }
 
-void StoreWords(std::vector<uint32_t>& words, HeadBitOrder order, std::span<BYTE> out) {
+void StoreWords(std::span<uint32_t> words, HeadBitOrder order, std::span<BYTE> out) {
     for (uint32_t& word : words) {
         word = order == HeadBitOrder::ReversedInBytes ? ReverseBitsInBytes(word)
                                                       : __builtin_bswap32(word);
@@ -49,17 +66,14 @@ void StoreWords(std::vector<uint32_t>& words, HeadBitOrder order, std::span<BYTE
 template <typename Place>
 void PackLine(std::span<const BYTE> line, DWORD planes, const PrintheadGeometry& head,
               DWORD wordsPerPlane, std::span<BYTE> out, Place place) {
-    std::vector<uint32_t> words(planes * wordsPerPlane, 0);
+    planes = std::min(planes, kMostPlanes);
+    std::array<uint32_t, kMostPlanes * kHead768Words> storage{};
+    const std::span<uint32_t> words(storage.data(), planes * wordsPerPlane);
     const int dots =
         std::min<int>(head.printableDots, planes == 1 ? static_cast<int>(line.size() * 8)
                                                       : static_cast<int>(line.size()));
-    for (int dot = 0; dot < dots; ++dot) {
-        for (DWORD plane = 0; plane < planes; ++plane) {
-            if (DotOf(line, planes, dot, plane)) {
-                place(words.data() + plane * wordsPerPlane, dot);
-            }
-        }
-    }
+    ForEachSetDot(line, planes, dots,
+                  [&](int dot, DWORD plane) { place(words.data() + plane * wordsPerPlane, dot); });
     StoreWords(words, head.order, out);
 }
 
