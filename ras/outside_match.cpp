@@ -1,13 +1,21 @@
 #include "outside_match.h"
 
-#include <cmath>
-
 namespace {
+
+// The correction (corner - base) * (channel % step) / step, worked in integers: truncated
+// toward zero, or rounded half away from zero.
+LONG Truncated(LONG numerator, LONG step) {
+    return numerator / step;
+}
+
+LONG Rounded(LONG numerator, LONG step) {
+    const LONG half = step / 2;
+    return numerator >= 0 ? (numerator + half) / step : -((half - numerator) / step);
+}
 
 template <typename Whole>
 BYTE Corrected(BYTE base, BYTE corner, BYTE channel, LONG step, Whole&& whole) {
-    const double correction = (corner - base) * static_cast<double>(channel % step) / step;
-    return static_cast<BYTE>(base + whole(correction));
+    return static_cast<BYTE>(base + whole((corner - base) * (channel % step), step));
 }
 
 template <typename Whole>
@@ -27,11 +35,9 @@ Cmy Interpolate(const ColourTable& table, int plane, BYTE red, BYTE green, BYTE 
 }  // namespace
 
 Cmy MatchOutside(const ColourTable& table, int plane, BYTE red, BYTE green, BYTE blue) {
-    return Interpolate(table, plane, red, green, blue,
-                       [](double correction) { return static_cast<LONG>(correction); });
+    return Interpolate(table, plane, red, green, blue, Truncated);
 }
 
 Cmy MatchOutsideRounded(const ColourTable& table, int plane, BYTE red, BYTE green, BYTE blue) {
-    return Interpolate(table, plane, red, green, blue,
-                       [](double correction) { return std::lround(correction); });
+    return Interpolate(table, plane, red, green, blue, Rounded);
 }
