@@ -196,7 +196,11 @@ bool IsDespooling(const std::u16string& printerName) {
     Despooler& despooler = TheDespooler();
     std::lock_guard lock(despooler.mutex);
     const auto run = despooler.runs.find(printerName);
-    return run != despooler.runs.end() && run->second.running;
+    if (run == despooler.runs.end())
+        return false;
+    if (!run->second.running)
+        run->second.thread.Join();  // a thread that has ended
+    return run->second.running;
 }
 
 bool LookAtQueue(const std::u16string& printerName) {

@@ -15,7 +15,8 @@ void StartDespooling(const std::u16string& printerName);
 // Looks at the queue as an engine does: removes what dead processes left half spooled, and
 // starts despooling when jobs are left to send or to remove. True when none are.
 bool LookAtQueue(const std::u16string& printerName);
-// True while a despooler thread runs for the printer.
+// True while a despooler thread runs for the printer. A thread that has ended is joined here,
+// so that a process that waited for its queues to be idle keeps no engine thread.
 bool IsDespooling(const std::u16string& printerName);
 // Stops despooling for good, as at the end of the process: the threads end, jobs being sent go
 // back into their queues, and waits for the engine end.

@@ -144,6 +144,8 @@ bool EventsPendingFor(const std::u16string& printerName) {
         return _wcsicmp(printer.c_str(), printerName.c_str()) == 0;
     };
     std::lock_guard lock(Events().mutex);
+    if (!Events().delivering)
+        Events().thread.Join();  // a thread that has ended
     return (Events().beingDelivered && same(*Events().beingDelivered)) ||
            std::any_of(Events().events.begin(), Events().events.end(),
                        [&](const Event& event) { return same(event.printer); });

@@ -12,7 +12,9 @@ void QueuePrinterInitialize(const std::u16string& printerName);
 // DrvUpgradePrinter(1, {printer, old driver directory}) for every printer using the driver,
 // after AddPrinterDriver replaced it.
 void QueueDriverUpgrade(const std::u16string& driverName);
-// True while an event for the printer waits or is being delivered.
+// True while an event for the printer waits or is being delivered. Once no event is left, the
+// delivering thread has ended and is joined here, so that a process that waited for its queues
+// to be idle keeps no engine thread.
 bool EventsPendingFor(const std::u16string& printerName);
 
 }  // namespace platform::spooler
