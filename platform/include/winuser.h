@@ -281,6 +281,7 @@ int GetWindowTextLengthW(HWND hwnd);
 #define SWP_NOSENDCHANGING 0x0400
 #define SWP_NOCLIENTSIZE 0x0800
 #define SWP_NOCLIENTMOVE 0x1000
+#define SWP_ASYNCWINDOWPOS 0x4000
 
 struct WINDOWPOS {
     HWND hwnd;

@@ -7,6 +7,7 @@
 #include "user/input_state.h"
 #include "user/message_queue.h"
 #include "user/painting.h"
+#include "user/posted_position.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -59,15 +60,17 @@ MSG Stamped(const Moment& now, HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return {hwnd, message, wParam, lParam, static_cast<DWORD>(now.ticks), now.cursor};
 }
 
-// A posted message or the quit request, under the clock's lock.
+// A posted message or the quit request, under the clock's lock. A window's posted position
+// is taken out whatever the filter, for the caller to apply.
 bool TakeQueued(ThreadQueue& queue, const Moment& now, MSG& msg, const WindowFilter& filter,
-                UINT filterMin, UINT filterMax, UINT remove) {
+                UINT filterMin, UINT filterMax, UINT remove, UINT positionMessage) {
     const auto posted = std::find_if(queue.posted.begin(), queue.posted.end(), [&](const MSG& m) {
-        return filter.Takes(m.hwnd) && InRange(m.message, filterMin, filterMax);
+        return m.message == positionMessage ||
+               (filter.Takes(m.hwnd) && InRange(m.message, filterMin, filterMax));
     });
     if (posted != queue.posted.end()) {
         msg = *posted;
-        if (remove & PM_REMOVE)
+        if ((remove & PM_REMOVE) || msg.message == positionMessage)
             queue.posted.erase(posted);
         return true;
     }
@@ -107,20 +110,30 @@ DWORD UntilNextTimer(const ThreadQueue& queue, const Moment& now) {
 
 bool NextMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove, bool wait) {
     ThreadQueue& queue = CurrentQueue();
+    const UINT positionMessage = PostedPositionMessage();
     for (;;) {
         AnswerIncomingSends();
         const Moment now = Now();
         const WindowFilter filter = WindowFilter::For(hwnd);
+        HWND placed = nullptr;
         {
             std::lock_guard lock(ClockWaitMutex());
-            if (TakeQueued(queue, now, msg, filter, filterMin, filterMax, remove)) {
-                queue.lastTime = msg.time;
-                queue.lastPoint = msg.pt;
-                if (remove & PM_REMOVE)
-                    NoteInputMessage(queue, msg);
-                return true;
+            if (TakeQueued(queue, now, msg, filter, filterMin, filterMax, remove,
+                           positionMessage)) {
+                if (msg.message != positionMessage) {
+                    queue.lastTime = msg.time;
+                    queue.lastPoint = msg.pt;
+                    if (remove & PM_REMOVE)
+                        NoteInputMessage(queue, msg);
+                    return true;
+                }
+                placed = msg.hwnd;
             }
             queue.paintHint = false;
+        }
+        if (placed) {
+            ApplyPostedPosition(placed);
+            continue;
         }
         if (InRange(WM_PAINT, filterMin, filterMax)) {
             if (const HWND toPaint = WindowNeedingPaint(queue.threadId, hwnd)) {

@@ -2,6 +2,7 @@
 // field is guarded by WindowLock(); no window procedure runs while it is held.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,6 +41,7 @@ struct Window {
     bool created = false;  // WM_CREATE answered
     int showState = SW_SHOWNORMAL;
     RECT restoredRect{};
+    std::deque<WINDOWPOS> postedPositions;  // SWP_ASYNCWINDOWPOS from other threads, in order
     HMENU systemMenu = nullptr;
     HICON icon = nullptr;
     HICON iconSmall = nullptr;

@@ -4,9 +4,11 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "user/desktop_front.h"
 #include "user/input_state.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
+#include "user/posted_position.h"
 #include "user/window.h"
 #include "user/window_events.h"
 
@@ -43,6 +45,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     const auto window = FindWindowObject(hwnd);
     if (!window)
         return FALSE;
+    if ((flags & SWP_ASYNCWINDOWPOS) && window->threadId != GetCurrentThreadId())
+        return PostPosition(window->threadId, {hwnd, insertAfter, x, y, cx, cy,
+                                               flags & ~static_cast<UINT>(SWP_ASYNCWINDOWPOS)});
+    flags &= ~static_cast<UINT>(SWP_ASYNCWINDOWPOS);
     RECT before;
     bool wasVisible;
     {
@@ -103,6 +109,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (!visible && wasVisible && GetActiveWindow() == hwnd)
         ActivateNextWindow(hwnd);
+    if (visible && !window->IsChild() && !window->messageOnly)
+        StartDesktopFront();
     WindowEvents().Changed(hwnd);
     return TRUE;
 }

@@ -159,6 +159,41 @@ TEST(MessageQueue, ABroadcastReachesTopLevelWindowsWithItsPointer) {
     EXPECT_THAT(reached, ::testing::Not(::testing::Contains(child)));
 }
 
+// Placing another thread's window with SWP_ASYNCWINDOWPOS returns at once; the window's own
+// thread applies the requests in order, with their messages, when it reads its queue.
+TEST(MessageQueue, AnAsyncPositionFromAnotherThreadIsAppliedByTheWindowsThread) {
+    RegisterRecorder();
+    const HWND hwnd = MakeRecorder(WS_POPUP | WS_VISIBLE, 10, 20, 200, 100);
+    Journal().clear();
+    std::thread([hwnd] {
+        for (const POINT to : {POINT{50, 60}, POINT{70, 80}}) {
+            EXPECT_TRUE(
+                SetWindowPos(hwnd, nullptr, to.x, to.y, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS));
+        }
+    }).join();
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_TRUE(MessagesOf(hwnd).empty());
+
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect.left, 70);
+    EXPECT_EQ(rect.top, 80);
+    std::vector<POINT> moves;
+    for (const Received& received : Journal()) {
+        EXPECT_LT(received.message, 0xC000u) << "an internal message reached the procedure";
+        if (received.message == WM_MOVE)
+            moves.push_back({GET_X_LPARAM(received.lParam), GET_Y_LPARAM(received.lParam)});
+    }
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].x, 50);
+    EXPECT_EQ(moves[1].y, 80);
+}
+
 TEST(MessageQueue, RegisteredMessagesAreSharedByNameIgnoringCase) {
     const UINT first = RegisterWindowMessageW(u"AFX_WM_ON_CLOSEPOPUPWINDOW");
     EXPECT_GE(first, 0xC000u);
