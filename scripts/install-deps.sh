@@ -11,6 +11,7 @@ packages=(
     libcairo2-dev libpixman-1-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
     libharfbuzz-dev libfribidi-dev fonts-noto-cjk fonts-noto-core
     libsystemd-dev dbus-daemon
+    qtbase5-dev
     llvm cpp
 )
 if [[ "${1:-}" == ci ]]; then

@@ -84,6 +84,9 @@ bool SaveWindowAsPng(HWND hwnd, const std::filesystem::path& file);
 // script answers it (input, EndDialog). Without a hook a modal dialog waits for input.
 using ModalHook = std::function<void(HWND dialog)>;
 void SetModalHook(ModalHook hook);
+// True when top-level windows are also shown as real windows on a desktop: the front starts
+// on first use when PLATFORM_FRONT is "qt", or without that setting when a display is there.
+bool ShowsOnDesktop();
 
 }  // namespace user
 

@@ -381,8 +381,18 @@ int ReleaseDC(HWND, HDC hdc) {
         DcWindows().erase(found);
     }
     platform::gdi::DeleteDisplayDc(hdc);
-    if (const auto window = PeekWindowObject(owner))
-        WindowEvents().Painted(RootOf(window)->handle);
+    if (const auto window = PeekWindowObject(owner)) {
+        HWND root;
+        RECT area;
+        {
+            std::lock_guard lock(WindowLock());
+            root = RootOf(window)->handle;
+            const POINT at = SurfaceOffset(*window);
+            const SIZE size = SizeOf(window->rect);
+            area = {at.x, at.y, at.x + size.cx, at.y + size.cy};
+        }
+        WindowEvents().Painted(root, area);
+    }
     return 1;
 }
 

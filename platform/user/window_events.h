@@ -13,8 +13,8 @@ public:
     virtual void Destroyed(HWND) {}
     // Shown, hidden, moved, sized, retitled.
     virtual void Changed(HWND) {}
-    // The pixels of a top-level window changed.
-    virtual void Painted(HWND) {}
+    // The pixels of a top-level window changed within `area` of its surface.
+    virtual void Painted(HWND /*root*/, const RECT& /*area*/) {}
 };
 
 // The observer in place (one that does nothing until a front sets its own).

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 
 #include <platform_test_controls.h>
@@ -7,6 +9,8 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
+    // Tests run headless even on a desktop; a test of the desktop front asks for it itself.
+    setenv("PLATFORM_FRONT", "none", 1);
     testing_support::TestRoot();
     platform::user::SetModalHook(testing_support::FailUnexpectedModal);
     return RUN_ALL_TESTS();

@@ -1,5 +1,5 @@
 // Opens the sample dialog from its resource module and saves it as PNG images at 96, 120 and
-// 144 dpi, as a person would see it.
+// 144 dpi, as a person would see it; on a desktop it then shows the dialog for a person to use.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -58,6 +58,20 @@ bool SaveAt(HINSTANCE module, int dpi, const fs::path& file) {
     return saved;
 }
 
+// The dialog as a modal dialog at the desktop's usual resolution, until the person closes it.
+int ShowOnDesktop(HINSTANCE module) {
+    platform::gdi::SetScreenResolution(96, 96);
+    std::cout << "Sample dialog shown on the desktop; close it to finish\n" << std::flush;
+    const INT_PTR answer =
+        DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_PRINT_OPTIONS), nullptr, SampleDialogProc, 0);
+    if (answer <= 0) {
+        std::cerr << "sample_dialog: cannot show the dialog (error " << GetLastError() << ")\n";
+        return 1;
+    }
+    std::cout << "Sample dialog closed with " << (answer == IDOK ? "OK" : "Cancel") << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,5 +101,7 @@ int main(int argc, char** argv) {
         }
         std::cout << "Sample dialog at " << dpi << " dpi saved as " << file.string() << "\n";
     }
+    if (platform::user::ShowsOnDesktop())
+        return ShowOnDesktop(module);
     return 0;
 }
