@@ -24,7 +24,7 @@ namespace {
 constexpr size_t kPieceSize = 64 * 1024;
 constexpr DWORD kPausedPollMs = 1000;  // a job paused while printing, resumed by another process
 
-enum class Outcome { Continue, Sent, Deleted, Restarted, Stopped, Damaged };
+enum class Outcome { Continue, Sent, Deleted, Restarted, Stopped, Damaged, Resend };
 
 // Why a job can never be printed, as its status text tells the user.
 struct JobFailure {
@@ -133,7 +133,9 @@ private:
         }
     }
 
-    // Sends bytes, again with the rest after a short write, again after a wait after a failure.
+    // Sends bytes, again with the rest after a short write. After a failed write the printer
+    // may have lost what it had (a new connection is a new job to it): after a wait the whole
+    // job goes again from its start, in the same document.
     Outcome SendPiece(const BYTE* data, DWORD size) {
         DWORD sent = 0;
         while (sent < size) {
@@ -147,8 +149,7 @@ private:
                 continue;
             }
             const Outcome retry = WaitBeforeRetry();
-            if (retry != Outcome::Continue)
-                return retry;
+            return retry != Outcome::Continue ? retry : Outcome::Resend;
         }
         return Outcome::Continue;
     }
@@ -168,6 +169,12 @@ private:
                 continue;
             }
             const Outcome outcome = SendPiece(piece.data(), static_cast<DWORD>(size));
+            if (outcome == Outcome::Resend) {
+                ShowRestart();
+                lseek(spoolFile_, 0, SEEK_SET);
+                left = job_.spoolSize;
+                continue;
+            }
             if (outcome != Outcome::Continue)
                 return outcome;
             left -= static_cast<ULONGLONG>(size);

@@ -14,6 +14,7 @@
 #include "sanitizers.h"
 #include "spooler/despooler.h"
 #include "spooler/job_sender.h"
+#include "spooler/job_store.h"
 #include "spooler/port_monitors.h"
 #include "spooler/queue_lock.h"
 #include "spooler_fixture.h"
@@ -40,6 +41,7 @@ struct ScriptedPort {
     int endDocs = 0;
     ULONGLONG failedAt = 0;
     ULONGLONG retriedAfter = 0;
+    bool restartShownAtRetry = false;
 };
 ScriptedPort script;
 
@@ -71,6 +73,8 @@ BOOL WINAPI WritePort(HANDLE, LPBYTE buffer, DWORD size, LPDWORD written) {
     }
     if (script.failedAt != 0 && script.retriedAfter == 0) {
         script.retriedAfter = GetTickCount64() - script.failedAt;
+        const auto job = platform::spooler::LoadJob(script.printerName, script.jobId);
+        script.restartShownAtRetry = job && (job->status & JOB_STATUS_RESTART);
     }
     *written = std::min(size, script.pieceLimit);
     script.received.append(reinterpret_cast<const char*>(buffer), *written);
@@ -146,7 +150,7 @@ std::string Pattern(size_t size) {
     return bytes;
 }
 
-TEST_F(Despooling, ShortAndFailingWritesAreRepeatedUntilTheWholeJobIsSent) {
+TEST_F(Despooling, ShortWritesGoOnAndFailedWritesSendTheJobAgainFromItsStart) {
     InstallPrinter(u"Card Printer", u"SCRIPT1:");
     script.pieceLimit = 40000;
     script.failFromCall = 3;
@@ -155,8 +159,12 @@ TEST_F(Despooling, ShortAndFailingWritesAreRepeatedUntilTheWholeJobIsSent) {
     const DWORD jobId = Print(u"Card Printer", u"Badges : 2/3", job);
 
     ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
-    EXPECT_EQ(script.received.size(), job.size());
-    EXPECT_TRUE(script.received == job);
+    // The port saw the bytes before the first failure, then (the retry failing at once too)
+    // the whole job from its start, all in one document.
+    ASSERT_GT(script.received.size(), job.size());
+    const size_t before = script.received.size() - job.size();
+    EXPECT_TRUE(script.received.compare(before, job.size(), job) == 0);
+    EXPECT_TRUE(job.compare(0, before, script.received, 0, before) == 0);
     EXPECT_EQ(script.startDocs, 1);
     EXPECT_EQ(script.endDocs, 1);
     EXPECT_EQ(script.jobId, jobId);
@@ -164,6 +172,7 @@ TEST_F(Despooling, ShortAndFailingWritesAreRepeatedUntilTheWholeJobIsSent) {
     EXPECT_EQ(script.printerName, u"Card Printer");
     // Each failed call waited for the retry delay on the (virtual) clock.
     EXPECT_GE(script.retriedAfter, platform::spooler::kPortRetryDelayMs);
+    EXPECT_TRUE(script.restartShownAtRetry);
     EXPECT_EQ(JobStatus(u"Card Printer", jobId), 0xFFFFFFFFu);  // removed once sent
 }
 
@@ -174,8 +183,9 @@ TEST_F(Despooling, JobInErrorShowsItAndStopsWhenDeleted) {
     const DWORD jobId = Print(u"Card Printer", u"Stuck", "never gets through");
 
     EXPECT_FALSE(WaitForSpoolerIdle(u"Card Printer", 30000));
+    // Each failed write sends the job again from its start.
     EXPECT_EQ(JobStatus(u"Card Printer", jobId),
-              static_cast<DWORD>(JOB_STATUS_PRINTING | JOB_STATUS_ERROR));
+              static_cast<DWORD>(JOB_STATUS_PRINTING | JOB_STATUS_ERROR | JOB_STATUS_RESTART));
     EXPECT_GE(script.writeCalls, 5);  // retried every few seconds of the half minute
 
     HANDLE printer = OpenTestPrinter(u"Card Printer");
