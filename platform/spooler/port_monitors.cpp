@@ -8,6 +8,8 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "ports/tcp_port_config.h"
+#include "ports/tcp_port_monitor.h"
 #include "spooler/local_monitor.h"
 
 namespace platform::spooler {
@@ -43,8 +45,18 @@ RegisteredMonitor FromMonitor2(const MONITOR2& table, HANDLE monitorHandle) {
             {}};
 }
 
+RegisteredMonitor FromMonitor(const MONITOR& table) {
+    const auto open = table.pfnOpenPort;
+    return {[open](LPWSTR port, PHANDLE handle) { return open(port, handle); },
+            EntryPointsOf(table),
+            {}};
+}
+
 struct Monitors {
-    Monitors() { byName.emplace(kLocalMonitorName, FromMonitor2(LocalMonitor(), nullptr)); }
+    Monitors() {
+        byName.emplace(kLocalMonitorName, FromMonitor2(LocalMonitor(), nullptr));
+        byName.emplace(ports::kTcpMonitorName, FromMonitor(ports::TcpPortMonitor().Monitor));
+    }
 
     std::mutex mutex;
     std::map<std::u16string, RegisteredMonitor, FoldedLess> byName;
@@ -65,7 +77,8 @@ DWORD Add(const std::u16string& name, RegisteredMonitor monitor, bool opens) {
     return added ? ERROR_SUCCESS : ERROR_PRINT_MONITOR_ALREADY_INSTALLED;
 }
 
-// The monitor serving a port: the one it was added to, else the local one for file ports.
+// The monitor serving a port: the one it was added to, else the local one for file ports, else
+// the TCP/IP one for a port configured there.
 const RegisteredMonitor* ServingMonitor(const std::u16string& portName) {
     for (const auto& [name, monitor] : AllMonitors().byName) {
         for (const auto& port : monitor.ports) {
@@ -73,9 +86,11 @@ const RegisteredMonitor* ServingMonitor(const std::u16string& portName) {
                 return &monitor;
         }
     }
-    if (!IsLocalFilePort(portName))
-        return nullptr;
-    return &AllMonitors().byName.at(kLocalMonitorName);
+    if (IsLocalFilePort(portName))
+        return &AllMonitors().byName.at(kLocalMonitorName);
+    if (ports::ReadTcpPortConfig(portName))
+        return &AllMonitors().byName.at(ports::kTcpMonitorName);
+    return nullptr;
 }
 
 }  // namespace
@@ -100,12 +115,7 @@ BOOL MonitorPort::EndDoc() {
 }
 
 DWORD AddPortMonitor(const std::u16string& name, const MONITOREX& monitor) {
-    const auto open = monitor.Monitor.pfnOpenPort;
-    return Add(name,
-               {[open](LPWSTR port, PHANDLE handle) { return open(port, handle); },
-                EntryPointsOf(monitor.Monitor),
-                {}},
-               open != nullptr);
+    return Add(name, FromMonitor(monitor.Monitor), monitor.Monitor.pfnOpenPort != nullptr);
 }
 
 DWORD AddPortMonitor(const std::u16string& name, const MONITOR2& monitor, HANDLE monitorHandle) {

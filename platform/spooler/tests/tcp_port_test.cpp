@@ -1,0 +1,81 @@
+// Printing through the spooler to a standard TCP/IP port whose printer is the simulated card
+// printer: the job arrives byte for byte, and a connection dropped in the middle of the job
+// still ends with exactly one complete copy at the printer.
+#include <string>
+
+#include <platform_extensions.h>
+
+#include "ports/tcp_port_config.h"
+#include "simulated_card_printer.h"
+#include "spooler/despooler.h"
+#include "spooler_fixture.h"
+
+namespace {
+
+using namespace spooler_test;
+using platform::spooler::WaitForSpoolerIdle;
+using testing_support::JobConnectionEnd;
+using testing_support::SimulatedCardPrinter;
+
+constexpr auto kGuard = std::chrono::seconds(30);
+
+// A one-sided card job with a K panel of `panelBytes` bytes.
+std::string CardJob(size_t panelBytes) {
+    std::string panel(panelBytes, '\0');
+    for (size_t i = 0; i < panelBytes; ++i)
+        panel[i] = static_cast<char>(i * 13 + i / 97);
+    return std::string(64, '\x05') + "\x01,NOC1,KEE,SZK" + std::to_string(panelBytes) + "\x1C" +
+           panel + "\x1CK:\x03";
+}
+
+class TcpPortPrinting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseVirtualTime();
+        ASSERT_EQ(platform::ports::WriteTcpPortConfig(
+                      u"IP_CARD", {platform::Utf8ToUtf16(printer_.Address()), 9100}),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        InstallPrinter(u"Card Printer", u"IP_CARD");
+    }
+
+    static void Print(const std::string& bytes) {
+        HANDLE handle = OpenTestPrinter(u"Card Printer");
+        std::u16string name = u"Card";
+        DOC_INFO_1W doc{name.data(), nullptr, nullptr};
+        ASSERT_NE(StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+        DWORD written = 0;
+        EXPECT_TRUE(WritePrinter(handle, const_cast<char*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size()), &written));
+        EXPECT_TRUE(EndDocPrinter(handle));
+        ClosePrinter(handle);
+    }
+
+    SimulatedCardPrinter printer_;
+};
+
+TEST_F(TcpPortPrinting, TheJobArrivesByteForByte) {
+    const std::string job = CardJob(200000);  // several pieces of the spool file
+    Print(job);
+
+    ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
+    ASSERT_TRUE(printer_.WaitForJobs(1, kGuard));
+    ASSERT_EQ(printer_.Jobs().size(), 1u);
+    EXPECT_TRUE(printer_.Jobs()[0].complete) << printer_.Jobs()[0].problem;
+    EXPECT_TRUE(printer_.Jobs()[0].bytes == job);
+}
+
+TEST_F(TcpPortPrinting, AConnectionDroppedMidJobEndsWithOneCompleteCopy) {
+    const std::string job = CardJob(4 << 20);  // more than the connection buffers hold
+    printer_.DropNextJobAfter(100000);
+    Print(job);
+
+    ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 600000));
+    ASSERT_TRUE(printer_.WaitForJobs(2, kGuard));
+    const auto jobs = printer_.Jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].end, JobConnectionEnd::Dropped);
+    EXPECT_TRUE(jobs[1].complete) << jobs[1].problem;
+    EXPECT_TRUE(jobs[1].bytes == job);
+}
+
+}  // namespace
