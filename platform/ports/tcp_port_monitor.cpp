@@ -49,7 +49,8 @@ DWORD ReadTimeout(const TcpPort& port, DWORD size) {
     const ULONGLONG perByte = t.ReadTotalTimeoutMultiplier == kNoPerByteTimeout
                                   ? 0
                                   : ULONGLONG{t.ReadTotalTimeoutMultiplier} * size;
-    return static_cast<DWORD>(std::min<ULONGLONG>(t.ReadTotalTimeoutConstant + perByte, 0xFFFFFFFF));
+    return static_cast<DWORD>(
+        std::min<ULONGLONG>(t.ReadTotalTimeoutConstant + perByte, 0xFFFFFFFF));
 }
 
 DWORD EnsureConnected(TcpPort& port) {

@@ -107,21 +107,6 @@ protected:
         ASSERT_EQ(platform::spooler::AddMonitorPort(u"Scripted Port", u"SCRIPT1:"), 0u);
     }
 
-    static DWORD Print(const char16_t* printer, const char16_t* document, const std::string& bytes,
-                       const char16_t* outputFile = nullptr) {
-        HANDLE handle = OpenTestPrinter(printer);
-        std::u16string name = document;
-        std::u16string output = outputFile != nullptr ? outputFile : u"";
-        DOC_INFO_1W doc{name.data(), outputFile != nullptr ? output.data() : nullptr, nullptr};
-        const DWORD jobId = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
-        DWORD written = 0;
-        EXPECT_TRUE(WritePrinter(handle, const_cast<char*>(bytes.data()),
-                                 static_cast<DWORD>(bytes.size()), &written));
-        EXPECT_TRUE(EndDocPrinter(handle));
-        ClosePrinter(handle);
-        return jobId;
-    }
-
     static DWORD JobStatus(const char16_t* printer, DWORD jobId) {
         HANDLE handle = OpenTestPrinter(printer);
         std::vector<BYTE> block(4096);
@@ -156,7 +141,7 @@ TEST_F(Despooling, ShortWritesGoOnAndFailedWritesSendTheJobAgainFromItsStart) {
     script.failFromCall = 3;
     script.failCount = 2;
     const std::string job = Pattern(300000);  // more than one piece of the spool file
-    const DWORD jobId = Print(u"Card Printer", u"Badges : 2/3", job);
+    const DWORD jobId = PrintDocument(u"Card Printer", u"Badges : 2/3", job);
 
     ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
     // The port saw the bytes before the first failure, then (the retry failing at once too)
@@ -180,7 +165,7 @@ TEST_F(Despooling, JobInErrorShowsItAndStopsWhenDeleted) {
     InstallPrinter(u"Card Printer", u"SCRIPT1:");
     script.failFromCall = 0;
     script.failCount = -1;
-    const DWORD jobId = Print(u"Card Printer", u"Stuck", "never gets through");
+    const DWORD jobId = PrintDocument(u"Card Printer", u"Stuck", "never gets through");
 
     EXPECT_FALSE(WaitForSpoolerIdle(u"Card Printer", 30000));
     // Each failed write sends the job again from its start.
@@ -198,7 +183,7 @@ TEST_F(Despooling, JobInErrorShowsItAndStopsWhenDeleted) {
 
 TEST_F(Despooling, KeptJobsShowAsPrintedAndCanBeSentAgain) {
     InstallPrinter(u"Card Printer", u"SCRIPT1:", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
-    const DWORD jobId = Print(u"Card Printer", u"Kept", "card bytes");
+    const DWORD jobId = PrintDocument(u"Card Printer", u"Kept", "card bytes");
     ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
     EXPECT_EQ(JobStatus(u"Card Printer", jobId), static_cast<DWORD>(JOB_STATUS_PRINTED));
 
@@ -216,17 +201,17 @@ TEST_F(Despooling, FilePortsWriteTheirFileOrTheJobsOutputFile) {
     ASSERT_TRUE(CreateDirectoryW(u"C:\\out", nullptr));
     InstallPrinter(u"Path Printer", u"C:\\out\\card.prn");
     InstallPrinter(u"File Printer", u"FILE:");
-    Print(u"Path Printer", u"One", "first job, longer");
+    PrintDocument(u"Path Printer", u"One", "first job, longer");
     ASSERT_TRUE(WaitForSpoolerIdle(u"Path Printer", 60000));
-    Print(u"Path Printer", u"Two", "second job");
-    Print(u"File Printer", u"Three", "to the output file", u"C:\\out\\three.prn");
+    PrintDocument(u"Path Printer", u"Two", "second job");
+    PrintDocument(u"File Printer", u"Three", "to the output file", u"C:\\out\\three.prn");
     ASSERT_TRUE(WaitForSpoolerIdle(u"Path Printer", 60000));
     ASSERT_TRUE(WaitForSpoolerIdle(u"File Printer", 60000));
     EXPECT_EQ(FileContents("c/out/card.prn"), "second job");  // overwritten per job
     EXPECT_EQ(FileContents("c/out/three.prn"), "to the output file");
 
     // Without an output file the job cannot start: it stays, in error.
-    const DWORD jobId = Print(u"File Printer", u"Nowhere", "lost?");
+    const DWORD jobId = PrintDocument(u"File Printer", u"Nowhere", "lost?");
     EXPECT_FALSE(WaitForSpoolerIdle(u"File Printer", 20000));
     EXPECT_NE(JobStatus(u"File Printer", jobId) & JOB_STATUS_ERROR, 0u);
 }
@@ -243,7 +228,7 @@ TEST_F(Despooling, MonitorsNeedTheirPortEntryPointsAndUniqueNames) {
 
     // A port that no monitor serves holds its job in error.
     InstallPrinter(u"Nowhere Printer", u"LPT9:");
-    const DWORD jobId = Print(u"Nowhere Printer", u"Lost", "bytes");
+    const DWORD jobId = PrintDocument(u"Nowhere Printer", u"Lost", "bytes");
     EXPECT_FALSE(WaitForSpoolerIdle(u"Nowhere Printer", 10000));
     EXPECT_NE(JobStatus(u"Nowhere Printer", jobId) & JOB_STATUS_ERROR, 0u);
 }
@@ -260,12 +245,12 @@ TEST_F(Despooling, AForkedChildHasNoneOfTheParentsThreadsAndRunsItsOwn) {
     InstallPrinter(u"Path Printer", u"C:\\out\\card.prn");
     script.failFromCall = 0;
     script.failCount = -1;
-    const DWORD stuck = Print(u"Stuck Printer", u"Stuck", "never gets through");
+    const DWORD stuck = PrintDocument(u"Stuck Printer", u"Stuck", "never gets through");
     EXPECT_FALSE(WaitForSpoolerIdle(u"Stuck Printer", 10000));  // its thread waits to retry
 
     const pid_t child = fork();
     if (child == 0) {
-        Print(u"Path Printer", u"Child", "sent by the child");
+        PrintDocument(u"Path Printer", u"Child", "sent by the child");
         const bool idle = WaitForSpoolerIdle(u"Path Printer", 60000);
         std::exit(idle && FileContents("c/out/card.prn") == "sent by the child" ? 0 : 1);
     }
@@ -286,8 +271,8 @@ TEST_F(Despooling, DamagedJobRecordsNeitherStopNorSpinTheQueue) {
     InstallPrinter(u"Card Printer", u"SCRIPT1:");
     std::optional<QueueLock> held = QueueLock::TryAcquire(u"Card Printer");
     ASSERT_TRUE(held.has_value());
-    const DWORD misnamed = Print(u"Card Printer", u"Misnamed", "first");
-    const DWORD unnamed = Print(u"Card Printer", u"Unnamed", "second");
+    const DWORD misnamed = PrintDocument(u"Card Printer", u"Misnamed", "first");
+    const DWORD unnamed = PrintDocument(u"Card Printer", u"Unnamed", "second");
     const std::u16string jobs =
         u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Card Printer\\Jobs\\";
     HKEY key = nullptr;

@@ -41,6 +41,22 @@ inline void InstallCardPrinter() {
     InstallPrinter(u"Card Printer", u"C:\\out\\card.prn");
 }
 
+// Prints the bytes as one document on the printer; the job's id.
+inline DWORD PrintDocument(const char16_t* printer, const char16_t* document,
+                           const std::string& bytes, const char16_t* outputFile = nullptr) {
+    HANDLE handle = OpenTestPrinter(printer);
+    std::u16string name = document;
+    std::u16string output = outputFile != nullptr ? outputFile : u"";
+    DOC_INFO_1W doc{name.data(), outputFile != nullptr ? output.data() : nullptr, nullptr};
+    const DWORD jobId = StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc));
+    DWORD written = 0;
+    EXPECT_TRUE(WritePrinter(handle, const_cast<char*>(bytes.data()),
+                             static_cast<DWORD>(bytes.size()), &written));
+    EXPECT_TRUE(EndDocPrinter(handle));
+    ClosePrinter(handle);
+    return jobId;
+}
+
 // A port monitor with the system's classic table and these port entry points.
 inline MONITOREX PortMonitor(decltype(MONITOR::pfnOpenPort) open,
                              decltype(MONITOR::pfnStartDocPort) startDoc,

@@ -38,24 +38,12 @@ protected:
         InstallPrinter(u"Card Printer", u"IP_CARD");
     }
 
-    static void Print(const std::string& bytes) {
-        HANDLE handle = OpenTestPrinter(u"Card Printer");
-        std::u16string name = u"Card";
-        DOC_INFO_1W doc{name.data(), nullptr, nullptr};
-        ASSERT_NE(StartDocPrinterW(handle, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
-        DWORD written = 0;
-        EXPECT_TRUE(WritePrinter(handle, const_cast<char*>(bytes.data()),
-                                 static_cast<DWORD>(bytes.size()), &written));
-        EXPECT_TRUE(EndDocPrinter(handle));
-        ClosePrinter(handle);
-    }
-
     SimulatedCardPrinter printer_;
 };
 
 TEST_F(TcpPortPrinting, TheJobArrivesByteForByte) {
     const std::string job = CardJob(200000);  // several pieces of the spool file
-    Print(job);
+    PrintDocument(u"Card Printer", u"Card", job);
 
     ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 60000));
     ASSERT_TRUE(printer_.WaitForJobs(1, kGuard));
@@ -67,7 +55,7 @@ TEST_F(TcpPortPrinting, TheJobArrivesByteForByte) {
 TEST_F(TcpPortPrinting, AConnectionDroppedMidJobEndsWithOneCompleteCopy) {
     const std::string job = CardJob(4 << 20);  // more than the connection buffers hold
     printer_.DropNextJobAfter(100000);
-    Print(job);
+    PrintDocument(u"Card Printer", u"Card", job);
 
     ASSERT_TRUE(WaitForSpoolerIdle(u"Card Printer", 600000));
     ASSERT_TRUE(printer_.WaitForJobs(2, kGuard));
