@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -10,8 +11,6 @@
 #include <platform_test_controls.h>
 
 namespace {
-
-using Steady = std::chrono::steady_clock;
 
 struct VirtualTime {
     bool active = false;
@@ -144,18 +143,28 @@ void NotifyClockWaiters() {
 }
 
 bool WaitOnClock(std::unique_lock<std::mutex>& lock, DWORD timeoutMs,
-                 const std::function<bool()>& ready) {
-    if (timeoutMs == INFINITE) {
-        Waiters().wait(lock, ready);
-        return true;
+                 const std::function<bool()>& ready, DWORD pollMs) {
+    const bool limited = timeoutMs != INFINITE;
+    const auto now = [] { return virtualTime.active ? virtualTime.ticks : RealTicks(); };
+    const ULONGLONG deadline = limited ? now() + timeoutMs : 0;
+    // `ready` may take what it finds (an auto-reset event), so it is asked once per look.
+    for (;;) {
+        if (ready())
+            return true;
+        const ULONGLONG current = now();
+        if (limited && current >= deadline)
+            return false;
+        const bool realLimit = limited && !virtualTime.active;
+        if (pollMs != 0) {
+            const ULONGLONG slice = realLimit ? std::min<ULONGLONG>(pollMs, deadline - current)
+                                              : pollMs;
+            Waiters().wait_for(lock, std::chrono::milliseconds(slice));
+        } else if (realLimit) {
+            Waiters().wait_for(lock, std::chrono::milliseconds(deadline - current));
+        } else {
+            Waiters().wait(lock);
+        }
     }
-    if (!virtualTime.active) {
-        return Waiters().wait_until(lock, Steady::now() + std::chrono::milliseconds(timeoutMs),
-                                    ready);
-    }
-    const ULONGLONG deadline = virtualTime.ticks + timeoutMs;
-    Waiters().wait(lock, [&] { return ready() || virtualTime.ticks >= deadline; });
-    return ready();
 }
 
 }  // namespace platform

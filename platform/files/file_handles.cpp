@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "base/handle_table.h"
-#include "files/kernel_handles.h"
+#include "base/kernel_handles.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "files/kernel_handles.h"
+#include "base/kernel_handles.h"
 
 #include <mutex>
 #include <vector>
