@@ -156,8 +156,8 @@ bool WaitOnClock(std::unique_lock<std::mutex>& lock, DWORD timeoutMs,
             return false;
         const bool realLimit = limited && !virtualTime.active;
         if (pollMs != 0) {
-            const ULONGLONG slice = realLimit ? std::min<ULONGLONG>(pollMs, deadline - current)
-                                              : pollMs;
+            const ULONGLONG slice =
+                realLimit ? std::min<ULONGLONG>(pollMs, deadline - current) : pollMs;
             Waiters().wait_for(lock, std::chrono::milliseconds(slice));
         } else if (realLimit) {
             Waiters().wait_for(lock, std::chrono::milliseconds(deadline - current));

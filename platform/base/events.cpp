@@ -44,20 +44,15 @@ BOOL SetEventState(HANDLE handle, bool signalled) {
 
 }  // namespace
 
-HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState,
-                    LPCWSTR name) try {
+HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name) try {
     if (name != nullptr)
         return platform::Fail<HANDLE>(ERROR_NOT_SUPPORTED);
     return platform::Waitables().Add(std::make_shared<Event>(manualReset, initialState));
 }
 EXPORT_GUARD(nullptr)
 
-BOOL SetEvent(HANDLE event) try {
-    return SetEventState(event, true);
-}
+BOOL SetEvent(HANDLE event) try { return SetEventState(event, true); }
 EXPORT_GUARD(FALSE)
 
-BOOL ResetEvent(HANDLE event) try {
-    return SetEventState(event, false);
-}
+BOOL ResetEvent(HANDLE event) try { return SetEventState(event, false); }
 EXPORT_GUARD(FALSE)

@@ -20,8 +20,7 @@ constexpr SIZE_T kDefaultStackReservation = 1024 * 1024;
 
 class Thread final : public platform::Waitable {
 public:
-    Thread(LPTHREAD_START_ROUTINE start, LPVOID parameter)
-        : start_(start), parameter_(parameter) {}
+    Thread(LPTHREAD_START_ROUTINE start, LPVOID parameter) : start_(start), parameter_(parameter) {}
 
     DWORD TryTake() override { return finished_ ? WAIT_OBJECT_0 : WAIT_TIMEOUT; }
     void GiveBack() override {}
@@ -76,10 +75,10 @@ private:
 };
 
 bool IsThreadPriority(int priority) {
-    constexpr std::array kPriorities{
-        THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,
-        THREAD_PRIORITY_NORMAL,       THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
-        THREAD_PRIORITY_TIME_CRITICAL};
+    constexpr std::array kPriorities{THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,
+                                     THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                                     THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                                     THREAD_PRIORITY_TIME_CRITICAL};
     return std::find(kPriorities.begin(), kPriorities.end(), priority) != kPriorities.end();
 }
 

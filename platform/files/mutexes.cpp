@@ -78,8 +78,8 @@ public:
 
 private:
     bool StillNamed() const {
-        struct stat named{};
-        struct stat open{};
+        struct stat named {};
+        struct stat open {};
         return lstat(path_.c_str(), &named) == 0 && fstat(lockFile_.get(), &open) == 0 &&
                named.st_dev == open.st_dev && named.st_ino == open.st_ino;
     }
@@ -123,13 +123,13 @@ std::optional<fs::path> MutexFolder(bool global) {
     if (!platform::EnsureRootDirectory())
         return std::nullopt;
     const fs::path parent = platform::RootDirectory() / "kernel_objects";
-    const fs::path folder = parent / (global ? std::string("Global")
-                                             : "user-" + std::to_string(getuid()));
+    const fs::path folder =
+        parent / (global ? std::string("Global") : "user-" + std::to_string(getuid()));
     const mode_t mode = global ? 01777 : 0700;
     for (const auto& [path, wanted] : {std::pair{parent, mode_t{0755}}, std::pair{folder, mode}}) {
         if (mkdir(path.c_str(), wanted) == 0)
             chmod(path.c_str(), wanted);  // past the umask
-        struct stat made{};
+        struct stat made {};
         if (lstat(path.c_str(), &made) != 0 || !S_ISDIR(made.st_mode) ||
             (path == folder && !global && made.st_uid != getuid()))
             return std::nullopt;
@@ -192,36 +192,34 @@ std::pair<std::shared_ptr<Mutex>, DWORD> OpenMutexFile(const fs::path& path) {
     platform::Descriptor file(open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (!file)
         return {nullptr, errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED};
-    struct stat status{};
+    struct stat status {};
     if (flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
         unlink(path.c_str());
         return {nullptr, ERROR_FILE_NOT_FOUND};
     }
-    if (flock(file.get(), LOCK_SH) != 0 || fstat(file.get(), &status) != 0 ||
-        status.st_nlink == 0)
+    if (flock(file.get(), LOCK_SH) != 0 || fstat(file.get(), &status) != 0 || status.st_nlink == 0)
         return {nullptr, ERROR_FILE_NOT_FOUND};
     if (!S_ISREG(status.st_mode) || status.st_size != sizeof(pthread_mutex_t))
         return {nullptr, ERROR_INVALID_HANDLE};
     pthread_mutex_t* shared = MapMutex(file.get());
     if (shared == nullptr)
         return {nullptr, ERROR_NOT_ENOUGH_MEMORY};
-    return {Remember(path, std::make_shared<Mutex>(shared, std::move(file), path)),
-            ERROR_SUCCESS};
+    return {Remember(path, std::make_shared<Mutex>(shared, std::move(file), path)), ERROR_SUCCESS};
 }
 
 // Makes the file whole under a temporary name and links it into place, so that no process
 // ever maps a mutex that is not yet initialised. Null with ERROR_ALREADY_EXISTS when another
 // process linked its file first.
 std::pair<std::shared_ptr<Mutex>, DWORD> CreateMutexFile(const fs::path& path, bool global,
-                                                    bool initialOwner) {
+                                                         bool initialOwner) {
     std::string temporary = (path.parent_path() / ".new-XXXXXX").string();
     platform::Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
     if (!file)
         return {nullptr, ERROR_ACCESS_DENIED};
     pthread_mutex_t* shared = nullptr;
     if (fchmod(file.get(), global ? 0666 : 0600) != 0 ||
-        ftruncate(file.get(), sizeof(pthread_mutex_t)) != 0 ||
-        flock(file.get(), LOCK_SH) != 0 || (shared = MapMutex(file.get())) == nullptr) {
+        ftruncate(file.get(), sizeof(pthread_mutex_t)) != 0 || flock(file.get(), LOCK_SH) != 0 ||
+        (shared = MapMutex(file.get())) == nullptr) {
         unlink(temporary.c_str());
         return {nullptr, ERROR_NOT_ENOUGH_MEMORY};
     }
@@ -292,8 +290,7 @@ HANDLE OpenMutexW(DWORD, BOOL, LPCWSTR name) try {
         return platform::Fail<HANDLE>(ERROR_INVALID_PARAMETER);
     const auto [path, error] = MutexPath(platform::WideView(name));
     if (error != ERROR_SUCCESS)
-        return platform::Fail<HANDLE>(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND
-                                                                    : error);
+        return platform::Fail<HANDLE>(error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error);
     auto [mutex, openError] = OpenMutexFile(path);
     if (!mutex)
         return platform::Fail<HANDLE>(openError);

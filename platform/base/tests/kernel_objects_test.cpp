@@ -23,13 +23,14 @@ TEST(KernelObjects, EventsResetAsTheirKindSays) {
         DWORD secondWait;
     };
     const Case cases[] = {
-        {FALSE, TRUE, WAIT_OBJECT_0, WAIT_TIMEOUT},   // an auto-reset event lets one wait through
-        {TRUE, TRUE, WAIT_OBJECT_0, WAIT_OBJECT_0},   // a manual-reset one stays signalled
+        {FALSE, TRUE, WAIT_OBJECT_0, WAIT_TIMEOUT},  // an auto-reset event lets one wait through
+        {TRUE, TRUE, WAIT_OBJECT_0, WAIT_OBJECT_0},  // a manual-reset one stays signalled
         {FALSE, FALSE, WAIT_TIMEOUT, WAIT_TIMEOUT},
         {TRUE, FALSE, WAIT_TIMEOUT, WAIT_TIMEOUT},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "manual " << c.manualReset << " initial " << c.initialState);
+        SCOPED_TRACE(testing::Message()
+                     << "manual " << c.manualReset << " initial " << c.initialState);
         Handle event(CreateEventW(nullptr, c.manualReset, c.initialState, nullptr));
         ASSERT_NE(event.value, nullptr);
         EXPECT_EQ(WaitForSingleObject(event, 0), c.firstWait);

@@ -93,10 +93,8 @@ TEST(Mutexes, NamesAreSeparateAndCaseSensitive) {
         bool found;
     };
     const Case cases[] = {
-        {u"Global\\Lock", u"Global\\Lock", true},
-        {u"Global\\Lock", u"Global\\lock", false},
-        {u"Global\\Lock", u"Lock", false},
-        {u"Local\\Lock", u"Lock", true},
+        {u"Global\\Lock", u"Global\\Lock", true}, {u"Global\\Lock", u"Global\\lock", false},
+        {u"Global\\Lock", u"Lock", false},        {u"Local\\Lock", u"Lock", true},
         {u"Global\\a/../b", u"Global\\b", false},
     };
     for (const Case& c : cases) {
@@ -147,9 +145,8 @@ TEST(Mutexes, OtherProcessSeesTheMutexAndItsCrashAbandonsIt) {
 }
 
 TEST(Mutexes, EndedProcessTakesItsOnlyHandleAlong) {
-    const pid_t child = testing_support::StartChild([] {
-        return CreateMutexW(nullptr, FALSE, kGlobalName) != nullptr ? 0 : 1;
-    });
+    const pid_t child = testing_support::StartChild(
+        [] { return CreateMutexW(nullptr, FALSE, kGlobalName) != nullptr ? 0 : 1; });
     ASSERT_EQ(testing_support::ExitCodeOf(child), 0);
     EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, kGlobalName), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
