@@ -7,49 +7,31 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
+#include <tuple>
 
 namespace net_test {
 namespace {
 
-// A 127.x.y.z address of this test alone, so that parallel runs never meet.
-uint32_t OwnLoopbackAddress() {
-    std::random_device random;
-    const uint32_t host = 0x7F000000u | ((random() % 0xFFFE + 1) << 8) | (random() % 254 + 1);
-    return htonl(host);
-}
-
-int ListenOn(uint32_t address, uint16_t& port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int reuse = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+// The listening socket's address and port, both in network order.
+std::pair<uint32_t, uint16_t> BoundAddress(int listener) {
     sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = port;
-    local.sin_addr.s_addr = address;
     socklen_t size = sizeof(local);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(fd, 4) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) {
-        close(fd);
-        return -1;
-    }
-    port = local.sin_port;
-    return fd;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&local), &size);
+    return {local.sin_addr.s_addr, local.sin_port};
 }
 
 }  // namespace
 
 LoopbackPeer::LoopbackPeer(uint16_t port, std::vector<PeerStep> steps)
-    : address_(OwnLoopbackAddress()), port_(htons(port)) {
-    listener_ = ListenOn(address_, port_);
+    : listening_(testing_support::ListenOnOwnLoopbackAddress({port})) {
+    std::tie(address_, port_) = BoundAddress(listening_.sockets[0].Fd());
     thread_ = std::thread(&LoopbackPeer::Play, this, std::move(steps));
 }
 
 LoopbackPeer::~LoopbackPeer() {
-    shutdown(listener_, SHUT_RDWR);
+    shutdown(listening_.sockets[0].Fd(), SHUT_RDWR);
     if (thread_.joinable())
         thread_.join();
-    close(listener_);
 }
 
 std::string LoopbackPeer::AddressText() const {
@@ -67,7 +49,7 @@ std::string LoopbackPeer::Received() {
 }
 
 void LoopbackPeer::Play(std::vector<PeerStep> steps) {
-    const int connection = accept(listener_, nullptr, nullptr);
+    const int connection = accept(listening_.sockets[0].Fd(), nullptr, nullptr);
     if (connection < 0)
         return;
     bool open = true;
@@ -111,10 +93,9 @@ void LoopbackPeer::Play(std::vector<PeerStep> steps) {
 }
 
 std::pair<uint32_t, uint16_t> ClosedLoopbackPort() {
-    const uint32_t address = OwnLoopbackAddress();
-    uint16_t port = 0;
-    close(ListenOn(address, port));  // the port was free a moment ago, and nobody listens now
-    return {address, port};
+    // The port was free a moment ago, and nobody listens once the listener goes.
+    const auto listening = testing_support::ListenOnOwnLoopbackAddress({0});
+    return BoundAddress(listening.sockets[0].Fd());
 }
 
 }  // namespace net_test

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "loopback_listener.h"
+
 namespace net_test {
 
 struct PeerStep {
@@ -37,7 +39,7 @@ public:
 private:
     void Play(std::vector<PeerStep> steps);
 
-    int listener_ = -1;
+    testing_support::LoopbackListeners listening_;
     uint32_t address_ = 0;
     uint16_t port_ = 0;
     std::string received_;
