@@ -1,4 +1,5 @@
-// The window system's standard control classes, registered with the system's classes.
+// The window system's standard and common control classes, registered with the system's
+// classes.
 #pragma once
 
 namespace platform::user {
@@ -8,5 +9,14 @@ void RegisterComboBoxClass();
 void RegisterEditClass();
 void RegisterScrollBarClass();
 void RegisterStaticClass();
+
+// The common controls.
+void RegisterIpAddressClass();
+void RegisterProgressClass();
+void RegisterTabControlClass();
+void RegisterTooltipClass();
+void RegisterTrackBarClass();
+void RegisterTreeViewClass();
+void RegisterUpDownClass();
 
 }  // namespace platform::user

@@ -34,6 +34,16 @@ void NotifyParent(HWND control, WORD code) {
     }
 }
 
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
+    header.hwndFrom = control;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+    header.code = code;
+    const HWND parent = GetParent(control);
+    return parent
+               ? SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header))
+               : 0;
+}
+
 HBRUSH ParentBrush(HWND control, HDC hdc, UINT ctlColorMessage) {
     const HWND parent = GetParent(control);
     LRESULT brush = 0;

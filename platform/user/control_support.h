@@ -79,6 +79,9 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 // WM_COMMAND with the control's id and `code` to its parent.
 void NotifyParent(HWND control, WORD code);
+// WM_NOTIFY to the parent with the header filled from the control and `code`; the parent's
+// answer.
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
 // Asks the parent for the control's colours (WM_CTLCOLOR*), which it sets in `hdc`; the
 // system's when the parent gives none.
 HBRUSH ParentBrush(HWND control, HDC hdc, UINT ctlColorMessage);

@@ -1,4 +1,4 @@
-// The window system's own classes: the dialog class and the standard controls.
+// The window system's own classes: the dialog class, the standard and the common controls.
 #include <mutex>
 
 #include <windows.h>
@@ -33,6 +33,13 @@ void RegisterSystemClasses() {
         RegisterListBoxClasses();
         RegisterScrollBarClass();
         RegisterStaticClass();
+        RegisterIpAddressClass();
+        RegisterProgressClass();
+        RegisterTabControlClass();
+        RegisterTooltipClass();
+        RegisterTrackBarClass();
+        RegisterTreeViewClass();
+        RegisterUpDownClass();
     });
 }
 

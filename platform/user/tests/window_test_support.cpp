@@ -37,6 +37,16 @@ void RegisterRecorder(HBRUSH background, UINT style) {
     RegisterClassExW(&windowClass);
 }
 
+void RegisterParentClass(LPCWSTR name, WNDPROC proc) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = proc;
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+}
+
 HWND MakeRecorder(DWORD style, int x, int y, int width, int height, HWND parent, int id) {
     return CreateWindowExW(0, u"Recorder", u"recorder", style, x, y, width, height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);

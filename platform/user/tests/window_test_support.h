@@ -23,6 +23,8 @@ std::vector<Received>& Journal();
 std::vector<UINT> MessagesOf(HWND hwnd);
 // Registers "Recorder" (DefWindowProcW behind the journal) with this background brush.
 void RegisterRecorder(HBRUSH background = nullptr, UINT style = 0);
+// Registers a class of a test's own procedure, painted with the button face.
+void RegisterParentClass(LPCWSTR name, WNDPROC proc);
 HWND MakeRecorder(DWORD style, int x, int y, int width, int height, HWND parent = nullptr,
                   int id = 0);
 
