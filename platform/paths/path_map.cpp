@@ -1,9 +1,12 @@
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
 #include <platform_extensions.h>
 #include <windows.h>
+
+#include "paths/root_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -12,6 +15,7 @@ namespace {
 
 std::mutex rootMutex;
 fs::path root;  // guarded by rootMutex; empty until first asked
+std::atomic<unsigned> rootVersion = 0;
 
 fs::path DefaultRoot() {
     if (const char* setting = std::getenv("PLATFORM_ROOT"); setting != nullptr && *setting) {
@@ -100,6 +104,11 @@ void SetRootDirectory(const fs::path& newRoot) {
     std::lock_guard lock(rootMutex);
     root = newRoot;
     setenv("PLATFORM_ROOT", newRoot.c_str(), 1);
+    ++rootVersion;
+}
+
+unsigned RootDirectoryVersion() {
+    return rootVersion;
 }
 
 std::optional<fs::path> HostPath(std::u16string_view path) {

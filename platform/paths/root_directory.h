@@ -8,4 +8,8 @@ namespace platform {
 // usual modes). False with errno set when it cannot be made.
 bool EnsureRootDirectory();
 
+// Changes whenever another root directory is set, so that what is kept about the root can
+// tell that it is out of date.
+unsigned RootDirectoryVersion();
+
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include "paths/root_directory.h"
+#include "service/session.h"
 
 namespace platform {
 namespace {
@@ -77,11 +78,24 @@ constexpr int64_t kBeforeFirstRow = std::numeric_limits<int64_t>::min();
 // Where enumeration of an owner's subkeys or values stands: the id of the row handed out for
 // `index`, valid while the database stays at `dataVersion`.
 struct EnumerationCursor {
-    RegistryKeyId owner = -1;
     DWORD index = 0;
     int64_t row = kBeforeFirstRow;
     unsigned dataVersion = 0;
 };
+
+// The cursors of the owners enumerated lately, so that enumerations of several keys can take
+// turns (a key's subkeys, and each subkey's own) and each still go on from where it stands.
+struct EnumerationCursors {
+    static constexpr size_t kKept = 64;
+    std::unordered_map<RegistryKeyId, EnumerationCursor> byOwner;
+};
+
+// Statements by their SQL text, looked up without copying the text.
+struct SqlHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+};
+using PreparedStatements = std::unordered_map<std::string, sqlite3_stmt*, SqlHash, std::equal_to<>>;
 
 // Keys known to lead up to their hive while the database stays at `dataVersion`.
 struct ReachableKeys {
@@ -96,9 +110,9 @@ struct Connection {
     RegistryKeyId machine = 0;
     RegistryKeyId users = 0;
     std::map<uid_t, RegistryKeyId> userHives;  // HKEY_USERS\<uid> of the users met so far
-    std::unordered_map<std::string, sqlite3_stmt*> statements;  // prepared once, by their SQL
-    EnumerationCursor subkeys;
-    EnumerationCursor values;
+    PreparedStatements statements;             // prepared once
+    EnumerationCursors subkeys;
+    EnumerationCursors values;
     ReachableKeys reachable;
 };
 
@@ -189,7 +203,10 @@ std::u16string Folded(std::u16string_view name) {
 
 // The connection's statement for `sql`, prepared on its first use.
 sqlite3_stmt* Prepared(std::string_view sql) {
-    sqlite3_stmt*& statement = connection.statements[std::string(sql)];
+    auto found = connection.statements.find(sql);
+    if (found == connection.statements.end())
+        found = connection.statements.emplace(std::string(sql), nullptr).first;
+    sqlite3_stmt*& statement = found->second;
     if (statement == nullptr) {
         const int result =
             sqlite3_prepare_v3(connection.db, sql.data(), static_cast<int>(sql.size()),
@@ -275,20 +292,26 @@ unsigned DataVersion() {
 // owner, the id to start after and the rows to skip, and its first column is the id. The
 // index after the cursor's goes on from the cursor's row, unless the database changed since;
 // any other index counts from the first row.
-bool Seek(EnumerationCursor& cursor, Statement& rows, RegistryKeyId owner, DWORD index) {
-    const bool continues = cursor.owner == owner && index == cursor.index + 1;
+bool Seek(EnumerationCursors& cursors, Statement& rows, RegistryKeyId owner, DWORD index) {
+    const auto kept = cursors.byOwner.find(owner);
+    const bool continues = kept != cursors.byOwner.end() && index == kept->second.index + 1;
     const bool found = rows.Bind(owner)
-                           .Bind(continues ? cursor.row : kBeforeFirstRow)
+                           .Bind(continues ? kept->second.row : kBeforeFirstRow)
                            .Bind(continues ? 0 : index)
                            .Step();
-    if (continues && DataVersion() != cursor.dataVersion) {
-        cursor = {};
+    if (continues && DataVersion() != kept->second.dataVersion) {
+        cursors.byOwner.erase(kept);
         rows.Restart();
-        return Seek(cursor, rows, owner, index);
+        return Seek(cursors, rows, owner, index);
     }
-    cursor = found ? EnumerationCursor{owner, index, rows.Integer(0), DataVersion()}
-                   : EnumerationCursor{};
-    return found;
+    if (!found) {
+        cursors.byOwner.erase(owner);
+        return false;
+    }
+    if (kept == cursors.byOwner.end() && cursors.byOwner.size() >= EnumerationCursors::kKept)
+        cursors.byOwner.clear();
+    cursors.byOwner[owner] = {index, rows.Integer(0), DataVersion()};
+    return true;
 }
 
 // A write through this connection changes the data version only once committed: until then
@@ -436,7 +459,7 @@ void CheckTables() {
 
 // Opens the database on first use in this process, making a new one when there is none.
 void OpenConnection() {
-    if (connection.owner != getpid()) {
+    if (connection.owner != service::ThisProcess().pid) {
         connection = {};  // inherited by a child made without the fork handlers: not ours
     }
     if (connection.db != nullptr)
@@ -446,7 +469,7 @@ void OpenConnection() {
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         CreateDatabase(path);
-    connection.owner = getpid();
+    connection.owner = service::ThisProcess().pid;
     try {
         OpenFile(path, SQLITE_OPEN_READWRITE);
         CheckTables();
@@ -497,12 +520,15 @@ void SetRegistryBusyTimeout(DWORD milliseconds) {
 RegistryTransaction::RegistryTransaction(Kind kind, uid_t user) : lock_(storeMutex), user_(user) {
     OpenConnection();
     EnsureUserHive(user);
+    rollback_ = Prepared("ROLLBACK");
+    connection_ = connectionsClosed;
     Statement(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").Step();
 }
 
 RegistryTransaction::~RegistryTransaction() {
-    if (!committed_ && connection.db != nullptr && !sqlite3_get_autocommit(connection.db)) {
-        sqlite3_exec(connection.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!committed_ && connection_ == connectionsClosed && !sqlite3_get_autocommit(connection.db)) {
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
     }
 }
 

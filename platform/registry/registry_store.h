@@ -19,6 +19,8 @@
 
 #include <windows.h>
 
+struct sqlite3_stmt;
+
 namespace platform {
 
 using RegistryKeyId = int64_t;
@@ -100,6 +102,9 @@ private:
     std::unique_lock<std::mutex> lock_;
     uid_t user_;
     bool committed_ = false;
+    // Prepared when the transaction begins, on the connection it began on.
+    sqlite3_stmt* rollback_ = nullptr;
+    uint64_t connection_ = 0;
 };
 
 }  // namespace platform

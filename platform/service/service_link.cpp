@@ -1,5 +1,6 @@
 #include "service/service_link.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,7 +18,9 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "paths/root_directory.h"
 #include "service/requests.h"
+#include "service/session.h"
 #include "service/socket_frames.h"
 
 namespace platform::service {
@@ -52,6 +55,38 @@ Connections& TheConnections() {
         return new Connections;
     }();
     return *connections;
+}
+
+// The root as this process watches it: a descriptor of its folder, whose owner and mode one
+// fstat shows, kept while the same root is set and its folder is not removed.
+struct WatchedRoot {
+    std::mutex mutex;
+    unsigned version = 0;
+    Descriptor folder;
+};
+
+WatchedRoot& TheWatchedRoot() {
+    static WatchedRoot* watched = [] {
+        pthread_atfork([] { TheWatchedRoot().mutex.lock(); },
+                       [] { TheWatchedRoot().mutex.unlock(); },
+                       [] { TheWatchedRoot().mutex.unlock(); });
+        return new WatchedRoot;
+    }();
+    return *watched;
+}
+
+// The root folder's status; false with errno when it cannot be read.
+bool RootStatus(struct stat& status) {
+    WatchedRoot& root = TheWatchedRoot();
+    std::lock_guard lock(root.mutex);
+    if (root.folder && root.version == RootDirectoryVersion() &&
+        fstat(root.folder.get(), &status) == 0 && status.st_nlink > 0) {
+        return true;
+    }
+    root.version = RootDirectoryVersion();
+    root.folder.Reset();
+    root.folder = Descriptor(open(RootDirectory().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return root.folder && fstat(root.folder.get(), &status) == 0;
 }
 
 std::string RootDescription(const std::filesystem::path& root) {
@@ -186,9 +221,9 @@ bool EngineRunsInThisProcess() {
     if (hostsEngine)
         return true;
     struct stat root {};
-    if (stat(RootDirectory().c_str(), &root) != 0)
+    if (!RootStatus(root))
         return errno == ENOENT;
-    return root.st_uid == geteuid() && (root.st_mode & 077) == 0;
+    return root.st_uid == EffectiveUserOfThisProcess() && (root.st_mode & 077) == 0;
 }
 
 Reply Call(uint32_t request, MessageWriter arguments) {

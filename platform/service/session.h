@@ -20,8 +20,10 @@ struct Caller {
     pid_t pid = 0;
 };
 
-// The process itself, as it is now (its user may have changed since it started).
+// The process itself, as each thread first sees it; a child looks again after fork, since it
+// may change its user before its first call.
 Caller ThisProcess();
+uid_t EffectiveUserOfThisProcess();
 
 class Session {
 public:

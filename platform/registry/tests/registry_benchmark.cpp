@@ -21,6 +21,7 @@ using testing_support::Compare;
 using testing_support::Measure;
 
 constexpr int kValueCounts[] = {1000, 2000, 4000, 8000};
+constexpr int kSubkeyCounts[] = {250, 500, 1000, 2000};
 
 HKEY CreateKey(const std::u16string& path) {
     HKEY key = nullptr;
@@ -49,6 +50,7 @@ void BindName(sqlite3_stmt* statement, int index, const std::u16string& name) {
 class RawDatabase {
 public:
     RawDatabase() {
+        RegCloseKey(CreateKey(u"Software"));  // the registry makes its database first
         sqlite3_open(platform::RegistryDatabasePath().c_str(), &db_);
         sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     }
@@ -72,7 +74,9 @@ public:
         sqlite3_stmt* key = Prepare("SELECT id FROM keys WHERE folded = ?");
         BindName(key, 1, Folded(name));
         sqlite3_step(key);
-        return sqlite3_column_int64(key, 0);
+        const sqlite3_int64 id = sqlite3_column_int64(key, 0);
+        sqlite3_reset(key);  // ends its read transaction, which would spare the others theirs
+        return id;
     }
 
 private:
@@ -177,6 +181,76 @@ void EnumerateThroughSqlite(benchmark::State& state) {
     RegCloseKey(key);
 }
 
+HKEY CreateSubkey(HKEY parent, const std::u16string& name) {
+    HKEY key = nullptr;
+    RegCreateKeyExW(parent, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    return key;
+}
+
+// A key with `count` subkeys, each holding two values and a subkey of its own.
+HKEY KeyWithSubkeys(int count) {
+    const HKEY top = CreateKey(u"Software\\Nested " + platform::Utf8ToUtf16(std::to_string(count)));
+    for (int index = 0; index < count; ++index) {
+        const HKEY child = CreateSubkey(top, ValueName(index));
+        RegCloseKey(CreateSubkey(child, u"Leaf"));
+        for (const DWORD data : {1u, 2u}) {
+            RegSetValueExW(child, ValueName(static_cast<int>(data)).c_str(), 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&data), sizeof(data));
+        }
+        RegCloseKey(child);
+    }
+    return top;
+}
+
+// How many values and subkeys the key has, enumerated one index after the other.
+int EnumerateOneKey(HKEY key) {
+    int found = 0;
+    for (DWORD index = 0;; ++index, ++found) {
+        WCHAR name[32];
+        DWORD chars = 32;
+        if (RegEnumValueW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+    }
+    for (DWORD index = 0;; ++index, ++found) {
+        WCHAR name[32];
+        DWORD chars = 32;
+        if (RegEnumKeyExW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+    }
+    return found;
+}
+
+// Enumerates the key's subkeys and, for each, its values and subkeys, as a walk of a tree
+// does: the enumerations of different keys take turns.
+void EnumerateNested(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const HKEY top = KeyWithSubkeys(count);
+    for (auto _ : state) {
+        int children = 0;
+        for (;; ++children) {
+            WCHAR name[32];
+            DWORD chars = 32;
+            if (RegEnumKeyExW(top, static_cast<DWORD>(children), name, &chars, nullptr, nullptr,
+                              nullptr, nullptr) != ERROR_SUCCESS) {
+                break;
+            }
+            HKEY child = nullptr;
+            RegOpenKeyExW(top, name, 0, KEY_READ, &child);
+            if (EnumerateOneKey(child) != 3)
+                state.SkipWithError("a subkey was not enumerated whole");
+            RegCloseKey(child);
+        }
+        if (children != count)
+            state.SkipWithError("not every subkey was enumerated");
+    }
+    state.SetComplexityN(count);
+    RegCloseKey(top);
+}
+
 void SetThroughRegistry(benchmark::State& state) {
     const HKEY key = CreateKey(u"Software\\Set");
     DWORD data = 0;
@@ -244,6 +318,17 @@ void RegisterBenchmarks() {
         const std::string smaller = std::to_string(kValueCounts[step - 1]);
         Compare("RegEnumValueW growth, " + larger + " / " + smaller + " values",
                 "RegEnumValueW/" + larger, "RegEnumValueW/" + smaller);
+    }
+
+    benchmark::internal::Benchmark* nested = Measure("nested enumeration", EnumerateNested);
+    for (const int count : kSubkeyCounts)
+        nested->Arg(count);
+    nested->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    for (size_t step = 1; step < std::size(kSubkeyCounts); ++step) {
+        const std::string larger = std::to_string(kSubkeyCounts[step]);
+        const std::string smaller = std::to_string(kSubkeyCounts[step - 1]);
+        Compare("nested enumeration growth, " + larger + " / " + smaller + " subkeys",
+                "nested enumeration/" + larger, "nested enumeration/" + smaller);
     }
 }
 

@@ -445,6 +445,40 @@ TEST(RegistryEnumerationTest, AnIndexCountsInTheKeyAsItIsAtTheCall) {
     }
 }
 
+// A walk of a tree takes turns between keys: each key's subkeys and values still come whole
+// and in order, and a name removed from one key in between moves that key's later names
+// down, as another program's change does.
+TEST(RegistryEnumerationTest, WalksOfSeveralKeysTakingTurnsEachCountInTheirOwnKey) {
+    const Names names{u"One", u"Two", u"Three", u"Four"};
+    const HKEY top = CreateKey(HKEY_CURRENT_USER, u"Software\\Tree");
+    for (const std::u16string& name : names) {
+        const HKEY child = CreateKey(top, name);
+        for (const std::u16string& leaf : names) {
+            ASSERT_EQ(SetValue(child, leaf, Dword(1)), ERROR_SUCCESS);
+            CreateKey(child, leaf);
+        }
+    }
+    Names walked;
+    for (DWORD index = 0; !NameAt(top, index, true).empty(); ++index) {
+        const std::u16string name = NameAt(top, index, true);
+        walked.push_back(name);
+        const HKEY child = CreateKey(top, name);
+        EXPECT_EQ(ValueNames(child), names) << Utf16ToUtf8(name);
+        EXPECT_EQ(SubkeyNames(child), names) << Utf16ToUtf8(name);
+    }
+    EXPECT_EQ(walked, names);
+
+    const HKEY first = CreateKey(top, u"One");
+    const HKEY second = CreateKey(top, u"Two");
+    EXPECT_EQ(NameAt(first, 0, false), u"One");
+    EXPECT_EQ(NameAt(second, 0, false), u"One");
+    EXPECT_EQ(NameAt(first, 1, false), u"Two");
+    ASSERT_EQ(RegDeleteValueW(first, u"One"), ERROR_SUCCESS);
+    EXPECT_EQ(NameAt(second, 1, false), u"Two");
+    EXPECT_EQ(NameAt(first, 2, false), u"Four");
+    EXPECT_EQ(NameAt(second, 2, false), u"Three");
+}
+
 // Inside one transaction too: a name removed after index 1 was handed out moves the later
 // names down at once, before anything is committed.
 TEST(RegistryEnumerationTest, AnIndexCountsTheWritesOfItsOwnTransaction) {
