@@ -11,6 +11,7 @@ struct Comparison {
     std::string label;
     std::string measured;
     std::string baseline;
+    Clock clock;
 };
 
 std::vector<Comparison>& Comparisons() {
@@ -18,26 +19,28 @@ std::vector<Comparison>& Comparisons() {
     return comparisons;
 }
 
-// The console's report, keeping each run's CPU time by name (the machine may be shared).
+// The console's report, keeping each run's CPU and wall times by name.
 class TimeKeeper : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            times_[{run.benchmark_name(), Clock::Cpu}] = run.GetAdjustedCPUTime();
+            times_[{run.benchmark_name(), Clock::Wall}] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     // The median of repeated runs, else the single run's time; 0 when it did not run.
-    double TimeOf(const std::string& name) const {
+    double TimeOf(const std::string& name, Clock clock) const {
         for (const std::string& key : {name + "_median", name}) {
-            if (const auto found = times_.find(key); found != times_.end())
+            if (const auto found = times_.find({key, clock}); found != times_.end())
                 return found->second;
         }
         return 0;
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::pair<std::string, Clock>, double> times_;
 };
 
 }  // namespace
@@ -48,8 +51,9 @@ benchmark::internal::Benchmark* Measure(const std::string& name,
         ->Unit(benchmark::kMicrosecond);
 }
 
-void Compare(const std::string& label, const std::string& measured, const std::string& baseline) {
-    Comparisons().push_back({label, measured, baseline});
+void Compare(const std::string& label, const std::string& measured, const std::string& baseline,
+             Clock clock) {
+    Comparisons().push_back({label, measured, baseline, clock});
 }
 
 int RunMeasurements(int argc, char** argv) {
@@ -61,8 +65,8 @@ int RunMeasurements(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\n%-44s %12s\n", "operation against its baseline", "time ratio");
     for (const Comparison& comparison : Comparisons()) {
-        const double measured = keeper.TimeOf(comparison.measured);
-        const double baseline = keeper.TimeOf(comparison.baseline);
+        const double measured = keeper.TimeOf(comparison.measured, comparison.clock);
+        const double baseline = keeper.TimeOf(comparison.baseline, comparison.clock);
         if (measured > 0 && baseline > 0)
             std::printf("%-44s %12.2f\n", comparison.label.c_str(), measured / baseline);
     }
