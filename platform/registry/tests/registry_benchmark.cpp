@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "benchmark_ratio.h"
+#include "name_at.h"
 #include "registry/registry_store.h"
 #include "temp_root.h"
 
@@ -205,21 +206,9 @@ HKEY KeyWithSubkeys(int count) {
 // How many values and subkeys the key has, enumerated one index after the other.
 int EnumerateOneKey(HKEY key) {
     int found = 0;
-    for (DWORD index = 0;; ++index, ++found) {
-        WCHAR name[32];
-        DWORD chars = 32;
-        if (RegEnumValueW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-    }
-    for (DWORD index = 0;; ++index, ++found) {
-        WCHAR name[32];
-        DWORD chars = 32;
-        if (RegEnumKeyExW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
+    for (const bool subkeys : {false, true}) {
+        for (DWORD index = 0; !NameAt(key, index, subkeys).empty(); ++index)
+            ++found;
     }
     return found;
 }
@@ -230,21 +219,15 @@ void EnumerateNested(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const HKEY top = KeyWithSubkeys(count);
     for (auto _ : state) {
-        int children = 0;
-        for (;; ++children) {
-            WCHAR name[32];
-            DWORD chars = 32;
-            if (RegEnumKeyExW(top, static_cast<DWORD>(children), name, &chars, nullptr, nullptr,
-                              nullptr, nullptr) != ERROR_SUCCESS) {
-                break;
-            }
+        DWORD children = 0;
+        for (std::u16string name; !(name = NameAt(top, children, true)).empty(); ++children) {
             HKEY child = nullptr;
-            RegOpenKeyExW(top, name, 0, KEY_READ, &child);
+            RegOpenKeyExW(top, name.c_str(), 0, KEY_READ, &child);
             if (EnumerateOneKey(child) != 3)
                 state.SkipWithError("a subkey was not enumerated whole");
             RegCloseKey(child);
         }
-        if (children != count)
+        if (children != static_cast<DWORD>(count))
             state.SkipWithError("not every subkey was enumerated");
     }
     state.SetComplexityN(count);

@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include "child_process.h"
+#include "name_at.h"
 #include "registry/registry_store.h"
 
 namespace {
@@ -398,16 +399,6 @@ TEST(RegistryEnumerationTest, FollowsCreationOrderAndOverwritesKeepNameAndPlace)
     for (const std::u16string subkey : {u"Zeta", u"alpha", u"Mid"})
         CreateKey(key, subkey);
     EXPECT_EQ(SubkeyNames(key), (Names{u"Zeta", u"alpha", u"Mid"}));
-}
-
-// The name at one index of a key's values or subkeys; empty when there is none.
-std::u16string NameAt(HKEY key, DWORD index, bool subkeys) {
-    WCHAR name[64];
-    DWORD chars = 64;
-    const LSTATUS status =
-        subkeys ? RegEnumKeyExW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr)
-                : RegEnumValueW(key, index, name, &chars, nullptr, nullptr, nullptr, nullptr);
-    return status == ERROR_SUCCESS ? std::u16string(name, chars) : std::u16string();
 }
 
 // An index counts in the key as it is at the call: when the first name goes in the middle of a
