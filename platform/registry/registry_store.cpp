@@ -27,6 +27,7 @@ namespace platform {
 namespace {
 
 constexpr DWORD kDefaultBusyTimeoutMs = 10000;
+constexpr const char* kFullSync = "PRAGMA synchronous = FULL";
 // The parent of the hives.
 constexpr RegistryKeyId kTop = 0;
 // Deeper than the system allows: a chain of parents this long can only be a cycle.
@@ -474,7 +475,7 @@ void OpenConnection() {
         OpenFile(path, SQLITE_OPEN_READWRITE);
         CheckTables();
         UseWriteAheadLog();
-        Exec("PRAGMA synchronous = FULL");
+        Exec(kFullSync);
         Exec("BEGIN IMMEDIATE");
         Exec(kOrderIndexes);
         OpenHives();
@@ -522,14 +523,38 @@ RegistryTransaction::RegistryTransaction(Kind kind, uid_t user) : lock_(storeMut
     EnsureUserHive(user);
     rollback_ = Prepared("ROLLBACK");
     connection_ = connectionsClosed;
-    Statement(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").Step();
+    if (kind == Kind::UnsyncedWrite) {
+        sqlite3_stmt* restore = Prepared(kFullSync);
+        Statement("PRAGMA synchronous = NORMAL").Step();
+        restoreSync_ = restore;
+    }
+    try {
+        Statement(kind == Kind::Read ? "BEGIN" : "BEGIN IMMEDIATE").Step();
+    } catch (const RegistryError&) {
+        RestoreSync();
+        throw;
+    }
 }
 
 RegistryTransaction::~RegistryTransaction() {
-    if (!committed_ && connection_ == connectionsClosed && !sqlite3_get_autocommit(connection.db)) {
+    if (connection_ != connectionsClosed)
+        return;
+    if (!committed_ && !sqlite3_get_autocommit(connection.db)) {
         sqlite3_step(rollback_);
         sqlite3_reset(rollback_);
     }
+    RestoreSync();
+}
+
+// A connection that cannot sync its commits again is closed: the next one does.
+void RegistryTransaction::RestoreSync() noexcept {
+    if (restoreSync_ == nullptr || connection_ != connectionsClosed)
+        return;
+    const int restored = sqlite3_step(restoreSync_);
+    sqlite3_reset(restoreSync_);
+    restoreSync_ = nullptr;
+    if (restored != SQLITE_DONE && restored != SQLITE_ROW)
+        CloseConnection();
 }
 
 void RegistryTransaction::Commit() {

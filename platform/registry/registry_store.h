@@ -65,7 +65,10 @@ void SetRegistryBusyTimeout(DWORD milliseconds);
 // a file without the registry's tables is damage (ERROR_REGISTRY_CORRUPT), never replaced.
 class RegistryTransaction {
 public:
-    enum class Kind { Read, Write };
+    // An unsynced write commits without waiting for the disk: a crash of the system may lose
+    // it, never tear it, and the next synced commit makes it lasting too. For bookkeeping whose
+    // loss harms nothing, such as a count of pages.
+    enum class Kind { Read, Write, UnsyncedWrite };
 
     // `user` is the one whose hive HKEY_CURRENT_USER is (made when missing).
     explicit RegistryTransaction(Kind kind, uid_t user = getuid());
@@ -99,11 +102,14 @@ public:
     bool DeleteValue(RegistryKeyId key, std::u16string_view name);
 
 private:
+    void RestoreSync() noexcept;
+
     std::unique_lock<std::mutex> lock_;
     uid_t user_;
     bool committed_ = false;
     // Prepared when the transaction begins, on the connection it began on.
     sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* restoreSync_ = nullptr;  // an unsynced write's way back to synced commits
     uint64_t connection_ = 0;
 };
 

@@ -89,10 +89,13 @@ BOOL ServeStartDocPrinter(Session& session, MessageReader& in, MessageWriter& ou
 
 BOOL ServeStartPagePrinter(Session& session, MessageReader& in, MessageWriter&) {
     return WithDocument(session, in.Handle(), [](OpenPrinter& open, SpoolingDocument& document) {
-        ChangeJob(open.printerName, document.jobId, [](JobRecord& job) -> DWORD {
-            ++job.totalPages;
-            return ERROR_SUCCESS;
-        });
+        ChangeJob(
+            open.printerName, document.jobId,
+            [](JobRecord& job) -> DWORD {
+                ++job.totalPages;
+                return ERROR_SUCCESS;
+            },
+            Durability::Unsynced);
         return TRUE;
     });
 }

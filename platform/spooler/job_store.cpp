@@ -173,7 +173,7 @@ DWORD Transacted(Kind kind, Work work) {
     try {
         RegistryTransaction t(kind);
         const DWORD status = work(t);
-        if (status == ERROR_SUCCESS && kind == Kind::Write)
+        if (status == ERROR_SUCCESS && kind != Kind::Read)
             t.Commit();
         return status;
     } catch (const RegistryError& error) {
@@ -242,8 +242,10 @@ std::optional<std::set<DWORD>> KnownJobIds() {
     return status == ERROR_SUCCESS ? std::optional(ids) : std::nullopt;
 }
 
-DWORD ChangeJob(std::u16string_view printer, DWORD id, const JobChange& change) {
-    return Transacted(Kind::Write, [&](RegistryTransaction& t) -> DWORD {
+DWORD ChangeJob(std::u16string_view printer, DWORD id, const JobChange& change,
+                Durability durability) {
+    const Kind kind = durability == Durability::Synced ? Kind::Write : Kind::UnsyncedWrite;
+    return Transacted(kind, [&](RegistryTransaction& t) -> DWORD {
         const auto jobs = JobsKey(t, printer, false);
         const auto key = jobs ? t.FindSubkey(*jobs, KeyName(id)) : std::nullopt;
         if (!key)

@@ -50,8 +50,12 @@ std::optional<std::set<DWORD>> KnownJobIds();
 
 // Changes a job in one transaction: `change` returns ERROR_SUCCESS to store the job, anything
 // else to leave it as it was and fail with that error. A missing job: ERROR_INVALID_PARAMETER.
+// An unsynced change is one whose loss in a crash of the system harms nothing (a count of
+// pages): it does not wait for the disk, and the job's next synced change makes it lasting.
 using JobChange = std::function<DWORD(JobRecord&)>;
-DWORD ChangeJob(std::u16string_view printer, DWORD id, const JobChange& change);
+enum class Durability { Synced, Unsynced };
+DWORD ChangeJob(std::u16string_view printer, DWORD id, const JobChange& change,
+                Durability durability = Durability::Synced);
 
 enum class Removal { Now, BySender, Missing };
 // Marks the job JOB_STATUS_DELETING. Its sender removes a job being printed; any other is the
