@@ -74,7 +74,7 @@ private:
         for (;;) {
             if (stopping_)
                 return Outcome::Stopped;
-            const auto job = LoadJob(printer_.name, job_.id);
+            const auto job = LoadJobProgress(printer_.name, job_.id);
             if (!job || (job->status & JOB_STATUS_DELETING))
                 return Outcome::Deleted;
             if (job->restarts != job_.restarts)

@@ -209,6 +209,20 @@ std::optional<JobRecord> LoadJob(std::u16string_view printer, DWORD id) {
     return job;
 }
 
+std::optional<JobProgress> LoadJobProgress(std::u16string_view printer, DWORD id) {
+    std::optional<JobProgress> progress;
+    Transacted(Kind::Read, [&](RegistryTransaction& t) -> DWORD {
+        const auto jobs = JobsKey(t, printer, false);
+        const auto key = jobs ? t.FindSubkey(*jobs, KeyName(id)) : std::nullopt;
+        if (key) {
+            progress = JobProgress{Fixed<DWORD>(t, *key, u"Status").value_or(0),
+                                   Fixed<DWORD>(t, *key, u"Restarts").value_or(0)};
+        }
+        return ERROR_SUCCESS;
+    });
+    return progress;
+}
+
 std::vector<JobRecord> LoadJobs(std::u16string_view printer) {
     std::vector<JobRecord> jobs;
     Transacted(Kind::Read, [&](RegistryTransaction& t) -> DWORD {

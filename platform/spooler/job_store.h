@@ -43,6 +43,12 @@ struct JobRecord {
 // Gives the job the next id, puts it at the end of the queue and stores it.
 DWORD AddJobRecord(std::u16string_view printer, JobRecord& job);
 std::optional<JobRecord> LoadJob(std::u16string_view printer, DWORD id);
+// What a sender checks between the pieces of a job, without reading its whole record.
+struct JobProgress {
+    DWORD status = 0;
+    DWORD restarts = 0;
+};
+std::optional<JobProgress> LoadJobProgress(std::u16string_view printer, DWORD id);
 // The printer's jobs in queue order.
 std::vector<JobRecord> LoadJobs(std::u16string_view printer);
 // The ids of every printer's jobs; nothing when the registry cannot be read.
