@@ -1,6 +1,8 @@
 // The tree view with an image list, and image lists themselves.
 #include <commctrl.h>
 
+#include <cstring>
+
 #include <gmock/gmock.h>
 
 #include <platform_test_controls.h>
@@ -34,6 +36,12 @@ LRESULT CALLBACK TreeParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                 {change->hdr.code, change->action, change->itemOld.lParam, change->itemNew.lParam});
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// TVM_GETITEMRECT reads the item's handle from the start of the rectangle it fills.
+bool GetItemRect(HWND tree, HTREEITEM item, BOOL textOnly, RECT& rect) {
+    std::memcpy(&rect, &item, sizeof item);
+    return SendMessageW(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&rect)) != 0;
 }
 
 // A strip of `count` 16 x 16 images: image i is filled with colours[i], with a magenta corner.
@@ -121,8 +129,7 @@ TEST_F(TreeViews, SelectionTellsTheParentBothItemsParameters) {
     // A click on the second row selects its item, by the mouse.
     selections.clear();
     RECT row{};
-    *reinterpret_cast<HTREEITEM*>(&row) = items[1];
-    ASSERT_TRUE(SendMessageW(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row)));
+    ASSERT_TRUE(GetItemRect(tree_, items[1], TRUE, row));
     ClickAt(tree_, {row.left + 5, (row.top + row.bottom) / 2});
     EXPECT_THAT(selections, ::testing::ElementsAre(Selection{TVN_SELCHANGINGW, TVC_BYMOUSE, 3, 1},
                                                    Selection{TVN_SELCHANGEDW, TVC_BYMOUSE, 3, 1}));
@@ -131,14 +138,12 @@ TEST_F(TreeViews, SelectionTellsTheParentBothItemsParameters) {
 TEST_F(TreeViews, EnsureVisibleScrollsTheItemIntoTheWindow) {
     const std::vector<HTREEITEM> items = AddAreas();
     RECT row{};
-    *reinterpret_cast<HTREEITEM*>(&row) = items[9];
-    SendMessageW(tree_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row));
+    GetItemRect(tree_, items[9], FALSE, row);
     RECT client;
     GetClientRect(tree_, &client);
     EXPECT_GT(row.bottom, client.bottom);  // ten rows do not fit
     SendMessageW(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(items[9]));
-    *reinterpret_cast<HTREEITEM*>(&row) = items[9];
-    SendMessageW(tree_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row));
+    GetItemRect(tree_, items[9], FALSE, row);
     EXPECT_GE(row.top, 0);
     EXPECT_LE(row.bottom, client.bottom);
 }
@@ -153,10 +158,8 @@ TEST_F(TreeViews, RowsShowTheirImageWithItsMaskedColourTransparent) {
     SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(items[0]));
     DispatchPending();
     RECT first{}, second{};
-    *reinterpret_cast<HTREEITEM*>(&first) = items[0];
-    *reinterpret_cast<HTREEITEM*>(&second) = items[1];
-    SendMessageW(tree_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&first));
-    SendMessageW(tree_, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&second));
+    GetItemRect(tree_, items[0], FALSE, first);
+    GetItemRect(tree_, items[1], FALSE, second);
     const int imageTop = [&](const RECT& r) { return r.top + (r.bottom - r.top - 16) / 2; }(first);
     EXPECT_EQ(PixelAt(tree_, 10, imageTop + 10), RGB(0, 0, 255));  // selected: its selected image
     EXPECT_EQ(PixelAt(tree_, 1, imageTop + 1), GetSysColor(COLOR_WINDOW));  // masked corner
