@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "base/clock.h"
+#include "base/thread_mark.h"
 #include "base/waitable.h"
 
 namespace {
@@ -20,7 +21,8 @@ constexpr SIZE_T kDefaultStackReservation = 1024 * 1024;
 
 class Thread final : public platform::Waitable {
 public:
-    Thread(LPTHREAD_START_ROUTINE start, LPVOID parameter) : start_(start), parameter_(parameter) {}
+    Thread(LPTHREAD_START_ROUTINE start, LPVOID parameter)
+        : start_(start), parameter_(parameter), mark_(platform::ThreadMark()) {}
 
     DWORD TryTake() override { return finished_ ? WAIT_OBJECT_0 : WAIT_TIMEOUT; }
     void GiveBack() override {}
@@ -36,6 +38,7 @@ public:
             thread->ApplyPriority();
         }
         platform::NotifyClockWaiters();
+        const platform::ScopedThreadMark mark(thread->mark_);
         const DWORD exitCode = thread->start_(thread->parameter_);
         {
             std::lock_guard lock(platform::ClockWaitMutex());
@@ -67,6 +70,7 @@ private:
 
     const LPTHREAD_START_ROUTINE start_;
     const LPVOID parameter_;
+    const void* const mark_;  // handed down from the creating thread
     // Guarded by ClockWaitMutex().
     bool finished_ = false;
     DWORD exitCode_ = 0;

@@ -32,6 +32,15 @@
 #define PRINTER_ATTRIBUTE_LOCAL 0x00000040
 #define PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS 0x00000100
 
+#define PRINTER_STATUS_PAUSED 0x00000001
+#define PRINTER_STATUS_ERROR 0x00000002
+#define PRINTER_STATUS_OFFLINE 0x00000080
+
+#define PORT_STATUS_OFFLINE 1
+#define PORT_STATUS_TYPE_ERROR 1
+#define PORT_STATUS_TYPE_WARNING 2
+#define PORT_STATUS_TYPE_INFO 3
+
 #define FORM_USER 0x00000000
 #define FORM_BUILTIN 0x00000001
 #define FORM_PRINTER 0x00000002
@@ -112,6 +121,36 @@ struct DRIVER_INFO_2W {
 };
 using PDRIVER_INFO_2W = DRIVER_INFO_2W*;
 
+struct DRIVER_INFO_3W {
+    DWORD cVersion;
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDriverPath;
+    LPWSTR pDataFile;
+    LPWSTR pConfigFile;
+    LPWSTR pHelpFile;
+    LPWSTR pDependentFiles;
+    LPWSTR pMonitorName;
+    LPWSTR pDefaultDataType;
+};
+using PDRIVER_INFO_3W = DRIVER_INFO_3W*;
+static_assert(sizeof(DRIVER_INFO_3W) == 80 && offsetof(DRIVER_INFO_3W, pMonitorName) == 64);
+
+struct MONITOR_INFO_2W {
+    LPWSTR pName;
+    LPWSTR pEnvironment;
+    LPWSTR pDLLName;
+};
+using PMONITOR_INFO_2W = MONITOR_INFO_2W*;
+
+struct PORT_INFO_3W {
+    DWORD dwStatus;
+    LPWSTR pszStatus;
+    DWORD dwSeverity;
+};
+using PPORT_INFO_3W = PORT_INFO_3W*;
+static_assert(sizeof(PORT_INFO_3W) == 24 && offsetof(PORT_INFO_3W, dwSeverity) == 16);
+
 struct FORM_INFO_1W {
     DWORD Flags;
     LPWSTR pName;
@@ -190,6 +229,10 @@ static_assert(offsetof(JOB_INFO_2W, Submitted) == 132 &&
               offsetof(JOB_INFO_2W, PagesPrinted) == 152);
 
 BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo);
+BOOL AddMonitorW(LPWSTR serverName, DWORD level, LPBYTE monitorInfo);
+BOOL SetPortW(LPWSTR serverName, LPWSTR portName, DWORD level, LPBYTE portInfo);
+BOOL XcvDataW(HANDLE xcv, PCWSTR dataName, PBYTE input, DWORD inputSize, PBYTE output,
+              DWORD outputSize, PDWORD outputNeeded, PDWORD status);
 HANDLE AddPrinterW(LPWSTR serverName, DWORD level, LPBYTE printerInfo);
 BOOL DeletePrinter(HANDLE printer);
 BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, LPPRINTER_DEFAULTSW defaults);

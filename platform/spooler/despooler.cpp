@@ -18,19 +18,15 @@
 #include "base/clock.h"
 #include "base/process_thread.h"
 #include "spooler/engine_activity.h"
+#include "spooler/folded_less.h"
 #include "spooler/job_queue.h"
 #include "spooler/job_sender.h"
+#include "spooler/printer_ports.h"
 #include "spooler/queue_lock.h"
 #include "spooler/spool_files.h"
 
 namespace platform::spooler {
 namespace {
-
-struct FoldedLess {
-    bool operator()(const std::u16string& a, const std::u16string& b) const {
-        return _wcsicmp(a.c_str(), b.c_str()) < 0;
-    }
-};
 
 struct PrinterRun {
     ProcessThread thread;
@@ -117,13 +113,19 @@ void TakeOverQueue(const PrinterRecord& printer) {
     NoteEngineChange();
 }
 
+// A printer whose port is offline (SetPort) starts no new job until it is back.
+bool IsHeld(const PrinterRecord& printer) {
+    return (printer.status & PRINTER_STATUS_OFFLINE) != 0;
+}
+
 void SendQueue(const std::u16string& printerName, const std::atomic<bool>& stopping) {
     if (const auto printer = LoadPrinter(printerName))
         TakeOverQueue(*printer);
-    std::unique_ptr<MonitorPort> port;
+    std::shared_ptr<MonitorPort> port;
     while (!stopping) {
         const auto printer = LoadPrinter(printerName);
-        const auto next = printer ? NextJobToSend(ReviewedJobs(printerName)) : std::nullopt;
+        const bool sends = printer && !IsHeld(*printer);
+        const auto next = sends ? NextJobToSend(ReviewedJobs(printerName)) : std::nullopt;
         if (!next)
             break;
         SendJob(*printer, next->id, port, stopping);
@@ -132,8 +134,10 @@ void SendQueue(const std::u16string& printerName, const std::atomic<bool>& stopp
 
 bool HasJobLeftToSend(const std::u16string& printerName) {
     for (const JobRecord& job : ReviewedJobs(printerName)) {
-        if (IsLeftToSend(job))
-            return true;
+        if (IsLeftToSend(job)) {
+            const auto printer = LoadPrinter(printerName);
+            return printer && !IsHeld(*printer);
+        }
     }
     return false;
 }
@@ -143,7 +147,9 @@ bool HasJobLeftToSend(const std::u16string& printerName) {
 bool HasWorkLeft(const std::u16string& printerName) {
     std::optional<PrinterRecord> printer;
     for (const JobRecord& job : ReviewedJobs(printerName)) {
-        if (IsLeftToSend(job))
+        if (!printer && IsLeftToSend(job))
+            printer = LoadPrinter(printerName);
+        if (IsLeftToSend(job) && printer && !IsHeld(*printer))
             return true;
         if (!printer && (job.status & (JOB_STATUS_PRINTED | JOB_STATUS_DELETING)))
             printer = LoadPrinter(printerName);
@@ -224,6 +230,7 @@ void StopEngine() {
     }
     for (ProcessThread& thread : threads)
         thread.Join();
+    CloseEveryPrinterPort();
 }
 
 }  // namespace platform::spooler

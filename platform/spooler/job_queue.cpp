@@ -33,8 +33,8 @@ std::optional<JobRecord> ReviewedJob(const std::u16string& printer, DWORD jobId)
 }
 
 bool IsLeftToSend(const JobRecord& job) {
-    constexpr DWORD kNotToSend =
-        JOB_STATUS_SPOOLING | JOB_STATUS_PAUSED | JOB_STATUS_PRINTED | JOB_STATUS_DELETING;
+    constexpr DWORD kNotToSend = JOB_STATUS_SPOOLING | JOB_STATUS_PAUSED | JOB_STATUS_PRINTED |
+                                 JOB_STATUS_COMPLETE | JOB_STATUS_DELETING;
     return (job.status & kNotToSend) == 0 && job.failure == ERROR_SUCCESS;
 }
 

@@ -16,8 +16,8 @@ std::vector<JobRecord> ReviewedJobs(const std::u16string& printer);
 // The printer's job, unless a dead process left it half spooled (its record and spool file are
 // then removed).
 std::optional<JobRecord> ReviewedJob(const std::u16string& printer, DWORD jobId);
-// Complete, not paused, not printed, not being deleted and not failed for good: the despooler
-// has work with it.
+// Spooled, not paused, not sent or printed, not being deleted and not failed for good: the
+// despooler has work with it.
 bool IsLeftToSend(const JobRecord& job);
 // The next job to send: the highest priority first, then queue order; printing jobs excluded.
 std::optional<JobRecord> NextJobToSend(const std::vector<JobRecord>& jobs);

@@ -16,6 +16,7 @@
 #include "spooler/engine_activity.h"
 #include "spooler/job_output_files.h"
 #include "spooler/job_queue.h"
+#include "spooler/printer_ports.h"
 #include "spooler/spool_files.h"
 
 namespace platform::spooler {
@@ -47,7 +48,7 @@ constexpr JobFailure kOutputFileClosed{
 class JobSender {
 public:
     JobSender(const PrinterRecord& printer, const JobRecord& job, int spoolFile,
-              std::unique_ptr<MonitorPort>& port, const std::atomic<bool>& stopping)
+              std::shared_ptr<MonitorPort>& port, const std::atomic<bool>& stopping)
         : printer_(printer), job_(job), spoolFile_(spoolFile), port_(port), stopping_(stopping) {}
 
     // Sends the job once; when the port cannot finish it, again from its start after a wait.
@@ -124,7 +125,7 @@ private:
             if (outcome != Outcome::Continue)
                 return outcome;
             if (!port_)
-                port_ = OpenMonitorPort(printer_.portName);
+                port_ = PrinterPort(printer_);
             if (port_ && port_->StartDoc(printer_.name, job_.id, doc))
                 return Outcome::Continue;
             const Outcome retry = WaitBeforeRetry();
@@ -185,7 +186,7 @@ private:
     const PrinterRecord& printer_;
     const JobRecord& job_;
     const int spoolFile_;
-    std::unique_ptr<MonitorPort>& port_;
+    std::shared_ptr<MonitorPort>& port_;
     const std::atomic<bool>& stopping_;
     bool showsError_ = false;
 };
@@ -222,19 +223,40 @@ void FailJob(const std::u16string& printer, DWORD jobId, const JobFailure& failu
     });
 }
 
-// The port has the job: before anything else the job is marked printed, durably, so that it is
-// never sent again; then it goes, unless the printer keeps printed jobs.
-void FinishSent(const PrinterRecord& printer, DWORD jobId) {
+// The printer has the job: before anything else the job is marked printed, durably, so that
+// it is never sent again; then it goes, unless the printer keeps printed jobs.
+void FinishPrinted(const PrinterRecord& printer, DWORD jobId) {
     bool deleting = false;
     ChangeJob(printer.name, jobId, [&](JobRecord& job) {
         deleting = (job.status & JOB_STATUS_DELETING) != 0;
-        job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_ERROR | JOB_STATUS_RESTART)) |
+        job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_ERROR | JOB_STATUS_RESTART |
+                                     JOB_STATUS_COMPLETE)) |
                      JOB_STATUS_PRINTED;
         job.pagesPrinted = job.totalPages;
         return ERROR_SUCCESS;
     });
     if (deleting || !(printer.attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS))
         RemoveJob(printer.name, jobId);
+}
+
+// The port has the job. Through a language monitor it is printed once the monitor reports its
+// last page ejected (often already within EndDocPort); until then it is complete, sent and
+// never sent again.
+void FinishSent(const PrinterRecord& printer, DWORD jobId, bool waitsForEjection) {
+    bool ejected = !waitsForEjection;
+    if (waitsForEjection) {
+        ChangeJob(printer.name, jobId, [&](JobRecord& job) {
+            ejected = (job.status & JOB_STATUS_PRINTED) != 0;
+            if (!ejected) {
+                job.status =
+                    (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_ERROR | JOB_STATUS_RESTART)) |
+                    JOB_STATUS_COMPLETE;
+            }
+            return ERROR_SUCCESS;
+        });
+    }
+    if (ejected)
+        FinishPrinted(printer, jobId);
 }
 
 // The job goes back into the queue to be sent again from its start, and shows it.
@@ -246,10 +268,10 @@ void Requeue(const std::u16string& printer, DWORD jobId) {
     });
 }
 
-void Finish(const PrinterRecord& printer, DWORD jobId, Outcome outcome) {
+void Finish(const PrinterRecord& printer, DWORD jobId, Outcome outcome, bool waitsForEjection) {
     switch (outcome) {
         case Outcome::Sent:
-            FinishSent(printer, jobId);
+            FinishSent(printer, jobId, waitsForEjection);
             break;
         case Outcome::Deleted:
             RemoveJob(printer.name, jobId);
@@ -266,7 +288,7 @@ void Finish(const PrinterRecord& printer, DWORD jobId, Outcome outcome) {
 
 }  // namespace
 
-void SendJob(const PrinterRecord& printer, DWORD jobId, std::unique_ptr<MonitorPort>& port,
+void SendJob(const PrinterRecord& printer, DWORD jobId, std::shared_ptr<MonitorPort>& port,
              const std::atomic<bool>& stopping) {
     JobRecord job;
     const DWORD marked = ChangeJob(printer.name, jobId, [&](JobRecord& record) {
@@ -287,7 +309,19 @@ void SendJob(const PrinterRecord& printer, DWORD jobId, std::unique_ptr<MonitorP
         return;
     }
     const Outcome outcome = JobSender(printer, job, spoolFile.get(), port, stopping).Send();
-    Finish(printer, jobId, outcome);
+    Finish(printer, jobId, outcome, port && port->ThroughLanguageMonitor());
+}
+
+void NoteLastPageEjected(const std::u16string& printerName, DWORD jobId) {
+    bool sent = false;
+    ChangeJob(printerName, jobId, [&](JobRecord& job) {
+        sent = (job.status & JOB_STATUS_COMPLETE) != 0;
+        if (job.status & (JOB_STATUS_PRINTING | JOB_STATUS_COMPLETE))
+            job.status |= JOB_STATUS_PRINTED;
+        return ERROR_SUCCESS;
+    });
+    if (const auto printer = sent ? LoadPrinter(printerName) : std::nullopt)
+        FinishPrinted(*printer, jobId);
 }
 
 }  // namespace platform::spooler

@@ -9,6 +9,7 @@
 #include "spooler/job_info.h"
 #include "spooler/job_lifecycle.h"
 #include "spooler/job_queue.h"
+#include "spooler/job_sender.h"
 #include "spooler/printer_handles.h"
 #include "spooler/spool_files.h"
 #include "spooler/spooler_requests.h"
@@ -125,7 +126,7 @@ DWORD RestartJob(const std::u16string& printer, DWORD id) {
         ++job.restarts;
         job.status |= JOB_STATUS_RESTART;
         if (!(job.status & JOB_STATUS_PRINTING)) {
-            job.status &= ~(JOB_STATUS_PRINTED | JOB_STATUS_ERROR);
+            job.status &= ~(JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE | JOB_STATUS_ERROR);
             job.pagesPrinted = 0;
         }
         return ERROR_SUCCESS;
@@ -136,7 +137,9 @@ DWORD RunCommand(const std::u16string& printer, DWORD id, DWORD command) {
     switch (command) {
         case 0:
         case JOB_CONTROL_SENT_TO_PRINTER:
+            return ERROR_SUCCESS;
         case JOB_CONTROL_LAST_PAGE_EJECTED:
+            NoteLastPageEjected(printer, id);
             return ERROR_SUCCESS;
         case JOB_CONTROL_PAUSE:
             return ChangeStatus(printer, id, JOB_STATUS_PAUSED, 0);
@@ -269,7 +272,9 @@ BOOL ServeSetJob(Session& session, MessageReader& in, MessageWriter&) {
     const auto job = LoadJob(open->printerName, jobId);
     if (!job)
         return Fail(ERROR_INVALID_PARAMETER);
-    if (!(level == 0 && IsNotice(command)) && !MayControl(session, *open, *job))
+    // The engine's own monitors report on every job; a client controls only what it may.
+    const bool engineNotice = level == 0 && IsNotice(command) && !session.IsClient();
+    if (!engineNotice && !MayControl(session, *open, *job))
         return Fail(ERROR_ACCESS_DENIED);
     DWORD status = ERROR_SUCCESS;
     if (level != 0) {

@@ -1,8 +1,12 @@
+#include <optional>
+
 #include <platform_extensions.h>
 #include <windows.h>
 #include <winspool.h>
 
+#include "spooler/port_monitors.h"
 #include "spooler/printer_handles.h"
+#include "spooler/printer_ports.h"
 #include "spooler/printer_store.h"
 #include "spooler/spooler_requests.h"
 
@@ -25,15 +29,39 @@ DWORD OpenDataKey(Session& session, HANDLE handle, bool forWriting, RegKey& key)
     return GetLastError() == ERROR_FILE_NOT_FOUND ? ERROR_INVALID_PRINTER_NAME : GetLastError();
 }
 
+// The language monitor's answer (control id 0) on the printer's open port, as binary data;
+// nothing when the printer has no language monitor or it does not answer.
+std::optional<BOOL> MonitorAnswer(const std::u16string& printerName, const std::u16string& name,
+                                  DWORD room, MessageWriter& out) {
+    const std::shared_ptr<MonitorPort> port = LanguageMonitorPort(printerName);
+    if (!port)
+        return std::nullopt;
+    std::vector<BYTE> data(room);
+    DWORD returned = 0;
+    if (!port->GetPrinterData(name, data.data(), room, returned))
+        return std::nullopt;
+    data.resize(returned <= room ? returned : 0);
+    out.Put(DWORD{REG_BINARY}).Put(returned).Put(data);
+    return returned <= room ? TRUE : Fail(ERROR_MORE_DATA);
+}
+
 // The value, at most as many bytes as the caller has room for; its type and whole size either
-// way. A value that grew between the two reads is too large: its bytes are not sent.
+// way. A value that grew between the two reads is too large: its bytes are not sent. A read
+// that is not a language monitor's own asks the printer's monitor first.
 BOOL ServeGetPrinterData(Session& session, MessageReader& in, MessageWriter& out) {
     const HANDLE handle = in.Handle();
     const std::u16string name = in.Text();
     const DWORD room = in.Number();
+    const bool monitorsOwnRead = in.Number() != 0;
     RegKey key;
     if (const DWORD status = OpenDataKey(session, handle, false, key); status != ERROR_SUCCESS)
         return Fail(status);
+    if (!monitorsOwnRead) {
+        const auto open = FindOpenPrinter(session, handle);
+        if (const auto answer =
+                open ? MonitorAnswer(open->printerName, name, room, out) : std::nullopt)
+            return *answer;
+    }
     DWORD type = REG_NONE;
     DWORD length = 0;
     LSTATUS status = RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &length);
@@ -86,8 +114,9 @@ DWORD GetPrinterDataW(HANDLE handle, LPWSTR valueName, LPDWORD type, LPBYTE data
                       LPDWORD needed) try {
     const DWORD room = data != nullptr ? size : 0;
     try {
-        service::Reply reply =
-            service::Call(kGetPrinterData, Message(handle, WideView(valueName), room));
+        const DWORD monitorsOwnRead = OnLanguageMonitorThread() ? 1 : 0;
+        service::Reply reply = service::Call(
+            kGetPrinterData, Message(handle, WideView(valueName), room, monitorsOwnRead));
         const DWORD status = reply.Status();
         if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA)
             return status;

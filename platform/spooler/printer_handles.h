@@ -13,6 +13,7 @@
 
 #include "base/descriptor.h"
 #include "service/session.h"
+#include "spooler/port_monitors.h"
 
 namespace platform::spooler {
 
@@ -23,10 +24,11 @@ struct SpoolingDocument {
 };
 
 struct OpenPrinter {
-    std::u16string printerName;  // empty for a handle on the print server
-    DWORD access = 0;            // the rights granted at opening
-    std::u16string datatype;     // from the defaults given at opening; empty: the printer's
-    std::vector<BYTE> devmode;   // likewise
+    std::u16string printerName;    // empty for a handle on the print server or a port's channel
+    std::shared_ptr<XcvPort> xcv;  // a port's configuration channel (",XcvPort <name>")
+    DWORD access = 0;              // the rights granted at opening
+    std::u16string datatype;       // from the defaults given at opening; empty: the printer's
+    std::vector<BYTE> devmode;     // likewise
 
     std::mutex mutex;  // guards the two below
     std::optional<SpoolingDocument> document;

@@ -138,6 +138,14 @@ DWORD SavePrinterDevmode(std::u16string_view name, const std::vector<BYTE>& devm
                                              static_cast<DWORD>(devmode.size())));
 }
 
+DWORD ChangePrinterStatus(std::u16string_view name, DWORD set, DWORD clear) {
+    const RegKey key = RegKey::Open(HKEY_LOCAL_MACHINE, PrinterKeyPath(name), KEY_ALL_ACCESS);
+    if (!key)
+        return ERROR_INVALID_PRINTER_NAME;
+    const DWORD status = DwordOr(key.get(), u"Status", 0);
+    return static_cast<DWORD>(WriteRegDword(key.get(), u"Status", (status | set) & ~clear));
+}
+
 DWORD DeletePrinterRecord(std::u16string_view name) {
     if (!IsValidPrinterName(name))
         return ERROR_INVALID_PRINTER_NAME;
@@ -188,6 +196,7 @@ std::optional<DriverRecord> LoadDriver(std::u16string_view name) {
     driver.driverFile = StringOr(key.get(), u"Driver");
     driver.dataFile = StringOr(key.get(), u"Data File");
     driver.configFile = StringOr(key.get(), u"Configuration File");
+    driver.monitorName = StringOr(key.get(), u"Monitor");
     if (driver.name.empty())
         return std::nullopt;
     return driver;
@@ -204,6 +213,7 @@ DWORD SaveDriver(const DriverRecord& driver) {
         {u"Driver", &driver.driverFile},
         {u"Data File", &driver.dataFile},
         {u"Configuration File", &driver.configFile},
+        {u"Monitor", &driver.monitorName},
         {u"Name", &driver.name}};  // written last: a record without it is incomplete
     for (const auto& [name, value] : values) {
         if (LSTATUS status = WriteRegString(key.get(), name, *value); status != ERROR_SUCCESS) {

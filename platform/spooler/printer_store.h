@@ -37,6 +37,7 @@ struct DriverRecord {
     std::u16string driverFile;  // file names in the driver directory
     std::u16string dataFile;
     std::u16string configFile;
+    std::u16string monitorName;  // the language monitor between the spooler and the port; or none
 };
 
 // Printer names become registry key names: no backslash, no comma, at most 220 characters.
@@ -48,6 +49,8 @@ std::optional<PrinterRecord> LoadPrinter(std::u16string_view name);
 DWORD CreatePrinterRecord(const PrinterRecord& printer);
 // Replaces the printer's default DEVMODE.
 DWORD SavePrinterDevmode(std::u16string_view name, const std::vector<BYTE>& devmode);
+// Sets and clears PRINTER_STATUS_* bits of the printer's status.
+DWORD ChangePrinterStatus(std::u16string_view name, DWORD set, DWORD clear);
 DWORD DeletePrinterRecord(std::u16string_view name);
 RegKey OpenPrinterDataKey(std::u16string_view printerName, bool forWriting);
 

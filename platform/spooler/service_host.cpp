@@ -20,6 +20,7 @@
 #include "service/service_link.h"
 #include "service/service_server.h"
 #include "spooler/despooler.h"
+#include "spooler/printer_ports.h"
 #include "spooler/printer_store.h"
 #include "spooler/spool_files.h"
 
@@ -142,6 +143,7 @@ bool StartSpoolerService(std::string& failure) {
         return false;
     HostEngineInThisProcess();
     StartHandleValuesAt(kServiceHandleValues);
+    spooler::OpenEveryPrinterPort();
     for (const std::u16string& printer : spooler::PrinterNames())
         spooler::LookAtQueue(printer);
     return true;

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include "service/service_link.h"
 #include "spooler/added_job_files.h"
 #include "spooler/default_devmode.h"
 #include "spooler/despooler.h"
@@ -10,8 +11,10 @@
 #include "spooler/info_buffer.h"
 #include "spooler/job_lifecycle.h"
 #include "spooler/job_queue.h"
+#include "spooler/language_monitors.h"
 #include "spooler/printer_access.h"
 #include "spooler/printer_handles.h"
+#include "spooler/printer_ports.h"
 #include "spooler/printer_store.h"
 #include "spooler/spool_files.h"
 #include "spooler/spooler_requests.h"
@@ -111,18 +114,32 @@ BOOL ServeAddPrinterDriver(Session& session, MessageReader& in, MessageWriter&) 
     driver.driverFile = in.Text();
     driver.dataFile = in.Text();
     driver.configFile = in.Text();
+    driver.monitorName = in.Text();
     if (!AdministersServer(session.Who()))
         return Fail(ERROR_ACCESS_DENIED);
     for (const std::u16string* file : {&driver.driverFile, &driver.dataFile, &driver.configFile}) {
         if (!IsPlainFileName(*file))
             return Fail(ERROR_INVALID_PARAMETER);
     }
+    if (!driver.monitorName.empty() && LoadLanguageMonitor(driver.monitorName) == nullptr)
+        return FALSE;
     const bool replaces = LoadDriver(driver.name).has_value();
     if (const DWORD status = SaveDriver(driver); status != ERROR_SUCCESS)
         return Fail(status);
     if (replaces)
         QueueDriverUpgrade(driver.name);
     return TRUE;
+}
+
+// A monitor's module runs in the engine: adding one is the server's administration.
+BOOL ServeAddMonitor(Session& session, MessageReader& in, MessageWriter&) {
+    const std::u16string name = in.Text();
+    const std::u16string moduleFile = in.Text();
+    if (!AdministersServer(session.Who()))
+        return Fail(ERROR_ACCESS_DENIED);
+    if (!IsPlainFileName(moduleFile))
+        return Fail(ERROR_INVALID_PARAMETER);
+    return Result(InstallLanguageMonitor(name, moduleFile));
 }
 
 BOOL ServeAddPrinter(Session& session, MessageReader& in, MessageWriter& out) {
@@ -148,6 +165,8 @@ BOOL ServeAddPrinter(Session& session, MessageReader& in, MessageWriter& out) {
     if (printer.devmode.empty())
         StoreDriverDefaultDevmode(printer.name);
     QueuePrinterInitialize(printer.name);
+    if (service::HostsEngine())
+        PrinterPort(printer);  // the service keeps every printer's port open
     auto open = std::make_shared<OpenPrinter>();
     open->printerName = printer.name;
     open->access = PRINTER_ALL_ACCESS;
@@ -163,10 +182,20 @@ BOOL ServeDeletePrinter(Session& session, MessageReader& in, MessageWriter&) {
     const DWORD status = DeletePrinterRecord(open->printerName);
     if (status != ERROR_SUCCESS)
         return Fail(status);
+    ClosePrinterPort(open->printerName);
     for (const JobRecord& job : jobs)
         DiscardJobFiles(job.id);
     NoteEngineChange();
     return TRUE;
+}
+
+// The port a name such as ",XcvPort IP_10.0.0.5" opens the configuration channel of.
+std::optional<std::u16string> XcvPortName(const WCHAR* printerName) {
+    constexpr std::u16string_view kPrefix = u",XcvPort ";
+    const std::u16string_view name = WideView(printerName);
+    if (name.size() <= kPrefix.size() || _wcsnicmp(name.data(), kPrefix.data(), kPrefix.size()))
+        return std::nullopt;
+    return std::u16string(name.substr(kPrefix.size()));
 }
 
 BOOL ServeOpenPrinter(Session& session, MessageReader& in, MessageWriter& out) {
@@ -175,11 +204,14 @@ BOOL ServeOpenPrinter(Session& session, MessageReader& in, MessageWriter& out) {
     auto open = std::make_shared<OpenPrinter>();
     open->datatype = in.Text();
     open->devmode = Copy(in.Block());
-    if (IsLocalServer(printerName)) {
+    const auto xcvPort = XcvPortName(printerName);
+    if (IsLocalServer(printerName) || xcvPort) {
         const auto access = GrantServerAccess(requested, AdministersServer(session.Who()));
         if (!access)
             return Fail(ERROR_ACCESS_DENIED);
         open->access = *access;
+        if (xcvPort && !(open->xcv = OpenXcvPort(*xcvPort, *access)))
+            return FALSE;
         out.Put(AddPrinterHandle(session, std::move(open)));
         return TRUE;
     }
@@ -236,6 +268,7 @@ BOOL ServeGetPrinterDriver(Session& session, MessageReader& in, MessageWriter& o
 
 const bool registered = service::RegisterRequests({
     {kAddPrinterDriver, ServeAddPrinterDriver},
+    {kAddMonitor, ServeAddMonitor},
     {kAddPrinter, ServeAddPrinter},
     {kDeletePrinter, ServeDeletePrinter},
     {kOpenPrinter, ServeOpenPrinter},
@@ -246,10 +279,11 @@ const bool registered = service::RegisterRequests({
 
 }  // namespace
 
+// Levels 2 and 3: level 3 adds the driver's language monitor (pMonitorName).
 BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) try {
     if (!IsLocalServer(serverName))
         return Fail(ERROR_INVALID_NAME);
-    if (level != 2)
+    if (level != 2 && level != 3)
         return Fail(ERROR_INVALID_LEVEL);
     const auto* info = reinterpret_cast<const DRIVER_INFO_2W*>(driverInfo);
     if (info == nullptr || info->pName == nullptr || info->pDriverPath == nullptr ||
@@ -258,9 +292,26 @@ BOOL AddPrinterDriverW(LPWSTR serverName, DWORD level, LPBYTE driverInfo) try {
     }
     if (!IsLocalEnvironment(info->pEnvironment))
         return Fail(ERROR_INVALID_ENVIRONMENT);
-    return Request(kAddPrinterDriver,
-                   Message(WideView(info->pName), FileName(info->pDriverPath),
-                           FileName(info->pDataFile), FileName(info->pConfigFile)));
+    const LPCWSTR monitor =
+        level == 3 ? reinterpret_cast<const DRIVER_INFO_3W*>(driverInfo)->pMonitorName : nullptr;
+    return Request(kAddPrinterDriver, Message(WideView(info->pName), FileName(info->pDriverPath),
+                                              FileName(info->pDataFile),
+                                              FileName(info->pConfigFile), WideView(monitor)));
+}
+EXPORT_GUARD(FALSE)
+
+// Level 2: the monitor's name and its module in the driver directory.
+BOOL AddMonitorW(LPWSTR serverName, DWORD level, LPBYTE monitorInfo) try {
+    if (!IsLocalServer(serverName))
+        return Fail(ERROR_INVALID_NAME);
+    if (level != 2)
+        return Fail(ERROR_INVALID_LEVEL);
+    const auto* info = reinterpret_cast<const MONITOR_INFO_2W*>(monitorInfo);
+    if (info == nullptr || info->pName == nullptr || info->pDLLName == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    if (!IsLocalEnvironment(info->pEnvironment))
+        return Fail(ERROR_INVALID_ENVIRONMENT);
+    return Request(kAddMonitor, Message(WideView(info->pName), WideView(info->pDLLName)));
 }
 EXPORT_GUARD(FALSE)
 

@@ -44,6 +44,9 @@ enum SpoolerRequest : uint32_t {
     kChangeForm,
     kDeleteForm,
     kWaitForSpoolerIdle,
+    kAddMonitor,
+    kSetPort,
+    kXcvData,
 };
 
 using service::Message;

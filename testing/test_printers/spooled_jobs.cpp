@@ -46,8 +46,8 @@ std::vector<SpooledJob> SpooledJobs(const std::u16string& printerName) {
     for (DWORD i = 0; i < count; ++i) {
         const JOB_INFO_2W& job = infos[i];
         jobs.push_back({job.JobId, job.pDocument ? job.pDocument : u"",
-                        job.pDatatype ? job.pDatatype : u"", job.TotalPages,
-                        SpoolFileOf(job.JobId)});
+                        job.pDatatype ? job.pDatatype : u"", job.TotalPages, SpoolFileOf(job.JobId),
+                        job.Status});
     }
     return jobs;
 }

@@ -15,6 +15,7 @@ struct SpooledJob {
     std::u16string datatype;
     DWORD totalPages;
     std::string contents;  // the job's spool file
+    DWORD status;          // JOB_STATUS_*
 };
 
 // The printer's queue in order, once the spooler is idle.

@@ -22,10 +22,14 @@ struct PrinterSetup {
     // The built modules copied into the driver directory (see InstallDriverFiles).
     std::vector<std::u16string> driverFiles = PackageDriverFiles();
     DWORD attributes = 0;
+    // The driver's language monitor ("CVAMON") and its module, which the driver files must hold;
+    // none when the name is empty. Installed when no monitor of that name is.
+    std::u16string monitorName{};
+    std::u16string monitorModule{};
 };
 
-// Copies the driver files, adds the driver and the printer; FALSE with the last error when a
-// file cannot be copied or the spooler refuses.
+// Copies the driver files, adds the language monitor, the driver and the printer; FALSE with the
+// last error when a file cannot be copied or the spooler refuses.
 BOOL InstallPrinter(const PrinterSetup& setup);
 
 // Waits until the spooler has delivered the printer's driver events and sent its jobs, at

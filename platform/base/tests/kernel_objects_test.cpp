@@ -6,6 +6,8 @@
 #include <platform_test_controls.h>
 #include <windows.h>
 
+#include "base/thread_mark.h"
+
 namespace {
 
 struct Handle {
@@ -161,3 +163,50 @@ TEST(KernelObjects, BadHandlesAndArgumentsAreRefused) {
 }
 
 }  // namespace
+
+// A thread made by a marked thread carries its mark, and so do the threads it makes in turn;
+// threads made elsewhere do not.
+TEST(KernelObjects, ThreadsCarryTheMarkOfTheThreadThatMadeThem) {
+    static const char mark = 0;
+    struct Seen {
+        const void* mark = &mark;  // overwritten with what the thread sees
+    };
+    const auto start = [](LPVOID parameter) -> DWORD {
+        auto* seen = static_cast<Seen*>(parameter);
+        seen->mark = platform::ThreadMark();
+        return 0;
+    };
+    const auto startNested = [](LPVOID parameter) -> DWORD {
+        auto* seen = static_cast<Seen*>(parameter);
+        const HANDLE inner = CreateThread(
+            nullptr, 0,
+            [](LPVOID innerSeen) -> DWORD {
+                static_cast<Seen*>(innerSeen)->mark = platform::ThreadMark();
+                return 0;
+            },
+            seen, 0, nullptr);
+        WaitForSingleObject(inner, INFINITE);
+        CloseHandle(inner);
+        return 0;
+    };
+    const auto run = [](LPTHREAD_START_ROUTINE routine, Seen& seen) {
+        const HANDLE thread = CreateThread(nullptr, 0, routine, &seen, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    };
+    Seen unmarked;
+    run(start, unmarked);
+    EXPECT_EQ(unmarked.mark, nullptr);
+    {
+        const platform::ScopedThreadMark marked(&mark);
+        Seen direct;
+        Seen nested;
+        direct.mark = nested.mark = nullptr;
+        run(start, direct);
+        run(startNested, nested);
+        EXPECT_EQ(direct.mark, &mark);
+        EXPECT_EQ(nested.mark, &mark);
+    }
+    EXPECT_EQ(platform::ThreadMark(), nullptr);
+}
