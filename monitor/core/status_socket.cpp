@@ -1,7 +1,10 @@
 #include "status_socket.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+
+#include <winspool.h>
 
 #include "debug_log.h"
 
@@ -10,6 +13,7 @@ namespace {
 
 constexpr char kEtx = 0x03;
 constexpr size_t kMaxPortNameBytes = 260;
+constexpr size_t kMaxAddressBytes = 128;
 // What a closing socket may still read before it is closed anyway.
 constexpr int kMaxDrainBytes = 64 * 1024;
 
@@ -53,6 +57,25 @@ bool ConnectBounded(SOCKET socket, ULONG address) {
     return ioctlsocket(socket, FIONBIO, &nonBlocking) == 0;
 }
 
+// The printer's address as the port's monitor keeps it (XcvData "IPAddress" on the port's
+// configuration channel), in ANSI; empty when the monitor gives none.
+std::string NetworkPortAddress(std::u16string_view portName) {
+    std::u16string name(portName.substr(0, std::min(portName.size(), kMaxPortNameBytes)));
+    std::u16string channel = u",XcvPort " + name.substr(0, name.find(u','));
+    HANDLE xcv = nullptr;
+    if (!OpenPrinterW(channel.data(), &xcv, nullptr))
+        return {};
+    char16_t address[kMaxAddressBytes / sizeof(char16_t)] = {};
+    DWORD needed = 0;
+    DWORD status = ERROR_SUCCESS;
+    const BOOL asked = XcvDataW(xcv, u"IPAddress", nullptr, 0, reinterpret_cast<PBYTE>(address),
+                                sizeof(address) - sizeof(char16_t), &needed, &status);
+    ClosePrinter(xcv);
+    if (!asked || status != ERROR_SUCCESS)
+        return {};
+    return Narrow(address, kMaxAddressBytes);
+}
+
 }  // namespace
 
 bool GetPrinterAddress(const std::string& portName, ULONG& address) {
@@ -70,9 +93,13 @@ bool GetPrinterAddress(const std::string& portName, ULONG& address) {
     return true;
 }
 
+// The port's configured printer address first; the port name through DNS when it has none.
 ConnectResult ConnectStatusSocket(SOCKET& socketOut, std::u16string_view portName) {
+    std::string peer = NetworkPortAddress(portName);
+    if (peer.empty())
+        peer = Narrow(portName, 255);
     ULONG address = 0;
-    if (!GetPrinterAddress(Narrow(portName, 255), address))
+    if (!GetPrinterAddress(peer, address))
         return kNoAddress;
     const SOCKET made = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (made == INVALID_SOCKET)

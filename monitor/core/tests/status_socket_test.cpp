@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "loopback_peer.h"
+#include "tcp_test_port.h"
 
 namespace {
 
@@ -160,6 +161,16 @@ TEST_F(StatusSocket, FailedExchangeClosesTheLinkAndTheNextOneConnectsAgain) {
     EXPECT_TRUE(state.socketOpen);
     EXPECT_EQ(std::string(reply), kReply);
     monitor::CloseStatusSocket(state, port);
+}
+
+// A standard TCP/IP port named otherwise than its printer: the status link goes to the address
+// that the port monitor keeps for it.
+TEST_F(StatusSocket, ThePortsConfiguredAddressComesBeforeItsName) {
+    LoopbackPeer peer(monitor::kStatusPort, {{PeerStep::kWaitForClose}});
+    testing_support::AddTcpTestPort(u"IP_CARD", platform::Utf8ToUtf16(peer.AddressText()), 9100);
+    SOCKET socket = INVALID_SOCKET;
+    ASSERT_EQ(monitor::ConnectStatusSocket(socket, u"IP_CARD,1"), monitor::kConnected);
+    monitor::CloseSocketDrained(socket);
 }
 
 TEST_F(StatusSocket, PortWithoutAPrinterToReach) {
