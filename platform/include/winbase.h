@@ -194,6 +194,31 @@ HMODULE LoadLibraryW(LPCWSTR fileName);
 HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags);
 BOOL FreeLibrary(HMODULE module);
 
+// Activation contexts choose among side-by-side versions of the system's libraries. Here each
+// library has one version, so a context changes nothing: a well-formed record gives a context,
+// activating and deactivating it succeed, and loads within it are plain loads.
+typedef struct tagACTCTXW {
+    ULONG cbSize;
+    DWORD dwFlags;
+    LPCWSTR lpSource;
+    USHORT wProcessorArchitecture;
+    LANGID wLangId;
+    LPCWSTR lpAssemblyDirectory;
+    LPCWSTR lpResourceName;
+    LPCWSTR lpApplicationName;
+    HMODULE hModule;
+} ACTCTXW, *PACTCTXW;
+using PCACTCTXW = const ACTCTXW*;
+
+#define ACTCTX_FLAG_RESOURCE_NAME_VALID 0x00000008
+#define ACTCTX_FLAG_HMODULE_VALID 0x00000080
+
+// INVALID_HANDLE_VALUE with ERROR_INVALID_PARAMETER for a missing record or a wrong cbSize.
+HANDLE CreateActCtxW(PCACTCTXW actCtx);
+void ReleaseActCtx(HANDLE actCtx);
+BOOL ActivateActCtx(HANDLE actCtx, ULONG_PTR* cookie);
+BOOL DeactivateActCtx(DWORD flags, ULONG_PTR cookie);
+
 // A module of the process by file name or path, without a new reference; null: the program.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 // With FROM_ADDRESS `moduleName` is an address inside the module. Takes a reference unless

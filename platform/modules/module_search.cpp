@@ -1,5 +1,7 @@
 #include "modules/module_search.h"
 
+#include <dlfcn.h>
+
 #include <array>
 
 #include <platform_extensions.h>
@@ -42,6 +44,20 @@ std::u16string CurrentDirectory() {
     return error ? std::u16string() : WindowsPath(current);
 }
 
+// The system's own libraries (the common dialogs ...) are the layer's stand-ins, installed in
+// the folder "system" beside the layer's shared object.
+std::optional<fs::path> SystemStandIn(const std::u16string& file) {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&FindModuleFile), &info) == 0 || !info.dli_fname)
+        return std::nullopt;
+    const fs::path candidate =
+        fs::path(info.dli_fname).parent_path() / "system" / Utf16ToUtf8(file);
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error))
+        return candidate;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::u16string SharedObjectName(std::u16string_view moduleName) {
@@ -66,12 +82,16 @@ std::optional<fs::path> FindModuleFile(std::u16string_view moduleName) {
     const std::u16string file = SharedObjectName(moduleName);
     if (NamesDirectory(moduleName))
         return ExistingFile(file);
-    for (const std::u16string& directory :
-         {ProgramDirectory(), SystemDirectory(), CurrentDirectory()}) {
+    const std::u16string system = SystemDirectory();
+    for (const std::u16string& directory : {ProgramDirectory(), system, CurrentDirectory()}) {
         if (directory.empty())
             continue;
         if (auto found = ExistingFile(directory + u'\\' + file))
             return found;
+        if (directory == system) {
+            if (auto found = SystemStandIn(file))
+                return found;
+        }
     }
     return std::nullopt;
 }

@@ -14,7 +14,8 @@ std::u16string SharedObjectName(std::u16string_view moduleName);
 // True for a path (a separator or a drive) rather than a bare file name.
 bool NamesDirectory(std::u16string_view moduleName);
 // The file that loading `moduleName` would map: a path through the path mapping; a bare name
-// in the running program's directory, the system directory, then the current directory.
+// in the running program's directory, the system directory (and the layer's stand-ins for the
+// system's libraries), then the current directory.
 std::optional<std::filesystem::path> FindModuleFile(std::u16string_view moduleName);
 
 }  // namespace platform

@@ -178,3 +178,36 @@ TEST_F(LibraryLoader, ProcessModulesListTheProgramFirstAndLoadedModules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The way a module loads another "within its activation context": the context from its own
+// manifest resource, activated around the load.
+TEST_F(LibraryLoader, LoadsWithinAnActivationContextArePlainLoads) {
+    ACTCTXW record{};
+    record.cbSize = sizeof(record);
+    record.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    record.hModule = GetModuleHandleW(nullptr);
+    record.lpResourceName = MAKEINTRESOURCEW(2);
+    const HANDLE context = CreateActCtxW(&record);
+    ASSERT_NE(context, INVALID_HANDLE_VALUE);
+    ULONG_PTR outer = 0, inner = 0;
+    ASSERT_TRUE(ActivateActCtx(context, &outer));
+    ASSERT_TRUE(ActivateActCtx(context, &inner));
+    EXPECT_NE(inner, outer);
+    const HMODULE module = LoadLibraryW(u"loader_test_module.dll");
+    EXPECT_NE(module, nullptr);
+    EXPECT_TRUE(DeactivateActCtx(0, inner));
+    EXPECT_TRUE(DeactivateActCtx(0, outer));
+    EXPECT_FALSE(DeactivateActCtx(0, outer));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    ReleaseActCtx(context);
+    EXPECT_TRUE(FreeLibrary(module));
+
+    record.cbSize = sizeof(record) - 8;
+    EXPECT_EQ(CreateActCtxW(&record), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(CreateActCtxW(nullptr), INVALID_HANDLE_VALUE);
+}
+
+}  // namespace
