@@ -903,7 +903,7 @@ int ShowCursor(BOOL show);
 BOOL DrawStateW(HDC hdc, HBRUSH brush, DRAWSTATEPROC output, LPARAM lData, WPARAM wData, int x,
                 int y, int cx, int cy, UINT flags);
 
-// Menus (the system menu of a window)
+// Menus: popup menus, menus loaded from MENU resources and the system menu of a window
 #define MF_INSERT 0x00000000L
 #define MF_CHANGE 0x00000080L
 #define MF_APPEND 0x00000100L
@@ -919,6 +919,7 @@ BOOL DrawStateW(HDC hdc, HBRUSH brush, DRAWSTATEPROC output, LPARAM lData, WPARA
 #define MF_CHECKED 0x00000008L
 #define MF_STRING 0x00000000L
 #define MF_POPUP 0x00000010L
+#define MF_END 0x00000080L  // in a menu template: the last item of its level
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCWSTR text);
@@ -930,7 +931,14 @@ int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
 int GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int maxCount, UINT flags);
 HMENU CreatePopupMenu();
+// Destroys the menu with its submenus.
 BOOL DestroyMenu(HMENU menu);
+// A menu with its submenus from a MENU resource (a menu template); a template of another
+// kind (MENUEX) or one that ends early gives ERROR_INVALID_DATA.
+HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name);
+HMENU LoadMenuIndirectW(const void* menuTemplate);
+// The submenu of the item at `position`; null when that item opens none.
+HMENU GetSubMenu(HMENU menu, int position);
 
 // Dialogs
 #define DS_ABSALIGN 0x01L
@@ -1430,3 +1438,15 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+
+// Device notifications: WM_DEVICECHANGE (wParam the event, lParam a DEV_BROADCAST_HDR of
+// <dbt.h>, valid during the call) is sent to the windows registered for a device-interface
+// class, or for every class with DEVICE_NOTIFY_ALL_INTERFACE_CLASSES.
+#define WM_DEVICECHANGE 0x0219
+#define DEVICE_NOTIFY_WINDOW_HANDLE 0x00000000
+#define DEVICE_NOTIFY_ALL_INTERFACE_CLASSES 0x00000004
+using HDEVNOTIFY = PVOID;
+// The recipient is a window; the filter a DEV_BROADCAST_DEVICEINTERFACE_W. Anything else gives
+// ERROR_INVALID_PARAMETER (and, for a window that does not exist, ERROR_INVALID_WINDOW_HANDLE).
+HDEVNOTIFY RegisterDeviceNotificationW(HANDLE recipient, LPVOID filter, DWORD flags);
+BOOL UnregisterDeviceNotification(HDEVNOTIFY handle);

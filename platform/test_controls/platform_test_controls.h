@@ -1,6 +1,7 @@
 // Controls of the platform layer for tests and tools: virtual time, where debug output goes,
 // the user's locale and ANSI code page, the console session and the messages sent to it, what
-// a printer DC drew and where a job is spooled.
+// a printer DC drew, where a job is spooled, what the desktop's opener is given and the
+// notification area.
 #pragma once
 
 #include <filesystem>
@@ -98,6 +99,29 @@ namespace modules {
 void KeepModulesMapped();
 
 }  // namespace modules
+
+namespace shell {
+
+// Takes the place of the desktop's opener: receives the argument vector ("xdg-open", target)
+// that would have been started and answers whether it started. Null restores the opener.
+using DesktopOpener = std::function<bool(const std::vector<std::string>& arguments)>;
+void SetDesktopOpener(DesktopOpener opener);
+
+// The notification area's icons, in the order they were added.
+struct NotifyIconState {
+    HWND window;
+    UINT id;
+    UINT callbackMessage;  // 0: none
+    HICON icon;
+    std::u16string tip;
+};
+std::vector<NotifyIconState> NotifyIcons();
+// A person's mouse action on an icon (WM_LBUTTONDBLCLK, WM_RBUTTONUP ...): its callback
+// message is posted to its window. False for an unknown icon or one without a callback; an
+// icon whose window is gone is removed.
+bool ActOnNotifyIcon(HWND window, UINT id, UINT mouseMessage);
+
+}  // namespace shell
 
 namespace spooler {
 

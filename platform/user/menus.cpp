@@ -1,5 +1,6 @@
-// Menus as a list of items: popup menus and each window's system menu, which starts with the
-// items the window's styles allow (Restore, Move, Size, Minimize, Maximize, Close).
+// Menus as a list of items: popup menus (an item that opens a submenu keeps the submenu's
+// handle as its id) and each window's system menu, which starts with the items the window's
+// styles allow (Restore, Move, Size, Minimize, Maximize, Close).
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -84,10 +85,27 @@ HMENU CreatePopupMenu() {
 }
 
 BOOL DestroyMenu(HMENU menu) {
-    std::lock_guard lock(WindowLock());
-    if (!Menus().Remove(menu))
+    std::shared_ptr<Menu> removed;
+    {
+        std::lock_guard lock(WindowLock());
+        removed = Menus().Remove(menu);
+    }
+    if (!removed)
         return platform::Fail(ERROR_INVALID_MENU_HANDLE);
+    for (const MenuItem& item : removed->items) {
+        if (item.flags & MF_POPUP)
+            DestroyMenu(reinterpret_cast<HMENU>(item.id));
+    }
     return TRUE;
+}
+
+HMENU GetSubMenu(HMENU handle, int position) {
+    std::lock_guard lock(WindowLock());
+    const Menu* menu = Find(handle);
+    if (!menu || position < 0 || static_cast<size_t>(position) >= menu->items.size())
+        return nullptr;
+    const MenuItem& item = menu->items[static_cast<size_t>(position)];
+    return (item.flags & MF_POPUP) ? reinterpret_cast<HMENU>(item.id) : nullptr;
 }
 
 // A window's copy of the system menu, made on first use; `revert` goes back to the standard one.
