@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include "front_window.h"
+#include "tray_icons.h"
 #include "user/window.h"
 #include "user/window_events.h"
 
@@ -228,6 +229,21 @@ QtFront* running = nullptr;
 
 using namespace platform::user::front;
 
+namespace {
+
+// The notification area's icons follow on the desktop's tray, those already there included.
+void StartTray(QApplication* application) {
+    static auto* tray = new TrayIcons(application);
+    platform::shell::SetNotifyIconObserver(
+        [](platform::shell::NotifyIconChange change, const platform::shell::NotifyIconState& icon) {
+            tray->Change(change, icon);
+        });
+    for (const platform::shell::NotifyIconState& icon : platform::shell::NotifyIcons())
+        tray->Change(platform::shell::NotifyIconChange::Added, icon);
+}
+
+}  // namespace
+
 // The front's entry: starts it on the host's QApplication or a Qt thread of its own, once.
 extern "C" __attribute__((visibility("default"))) platform::user::WindowObserver*
 PlatformStartQtFront() {
@@ -235,6 +251,7 @@ PlatformStartQtFront() {
         return running;
     if (auto* host = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         running = new QtFront(host);
+        StartTray(host);
         return running;
     }
     if (QCoreApplication::instance())
@@ -243,7 +260,9 @@ PlatformStartQtFront() {
     if (!own)
         return nullptr;
     running = new QtFront(own);
+    StartTray(own);
     std::atexit([] {
+        platform::shell::SetNotifyIconObserver(nullptr);
         platform::user::SetWindowObserver(nullptr);
         ownThread.Stop(*running);
     });

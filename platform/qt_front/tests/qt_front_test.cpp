@@ -1,7 +1,10 @@
 // The desktop front under Qt's offscreen platform: the picture Qt shows is the window's own,
 // and what a person does in Qt reaches the window system as its input, on the window's thread.
+#include <shellapi.h>
+
 #include <QApplication>
 #include <QImage>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -10,6 +13,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +195,67 @@ TEST_F(QtFrontOnHostApplication, ShowsTheWindowAtItsPlaceWithItsTitleAndPicture)
     EXPECT_EQ(widget_->windowTitle(), QString("Front test"));
     ExpectSamePicture(widget_->grab().toImage().convertToFormat(QImage::Format_RGB32),
                       WindowPng(dialog_, "dialog.png"));
+}
+
+// The notification area's icon on the desktop's tray, tested at the tray icons the front
+// makes (Qt's offscreen platform has no tray to show them in).
+std::vector<std::pair<WPARAM, LPARAM>> trayCallbacks;
+
+LRESULT CALLBACK TrayOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER + 2) {
+        trayCallbacks.emplace_back(wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(QtFrontOnHostApplication, NotifyIconsShowInTheTrayAndTheirClicksCallBack) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = TrayOwnerProc;
+    windowClass.lpszClassName = u"TrayOwner";
+    RegisterClassExW(&windowClass);
+    const HWND owner = CreateWindowExW(0, u"TrayOwner", u"", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr,
+                                       nullptr, nullptr);
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = owner;
+    data.uID = 3;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = WM_USER + 2;
+    data.hIcon = LoadIconW(nullptr, IDI_WARNING);
+    std::u16string(u"Card printer status").copy(data.szTip, 127);
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+    Settle();
+
+    auto trayIcons = application_->findChildren<QSystemTrayIcon*>();
+    ASSERT_EQ(trayIcons.size(), 1);
+    QSystemTrayIcon* trayIcon = trayIcons.front();
+    EXPECT_EQ(trayIcon->toolTip(), QString("Card printer status"));
+    const QImage picture = trayIcon->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);    // a corner, beside the sign, shows through
+    EXPECT_EQ(qAlpha(picture.pixel(8, 8)), 255);  // the sign's middle does not
+
+    emit trayIcon->activated(QSystemTrayIcon::Context);
+    emit trayIcon->activated(QSystemTrayIcon::DoubleClick);
+    Settle();
+    EXPECT_EQ(
+        trayCallbacks,
+        (std::vector<std::pair<WPARAM, LPARAM>>{
+            {3, WM_RBUTTONDOWN}, {3, WM_RBUTTONUP}, {3, WM_LBUTTONDBLCLK}, {3, WM_LBUTTONUP}}));
+
+    data.uFlags = NIF_TIP;
+    std::u16string(u"Printer ready").copy(data.szTip, 127);
+    data.szTip[13] = 0;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data));
+    Settle();
+    EXPECT_EQ(trayIcon->toolTip(), QString("Printer ready"));
+
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+    Settle();
+    EXPECT_TRUE(application_->findChildren<QSystemTrayIcon*>().isEmpty());
+    DestroyWindow(owner);
 }
 
 TEST_F(QtFrontOnHostApplication, PictureFollowsThePaintingOfTheWindow) {
