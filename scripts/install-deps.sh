@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsqlite3-dev zlib1g-dev
+    libsqlite3-dev zlib1g-dev libusb-1.0-0-dev
     libcairo2-dev libpixman-1-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
     libharfbuzz-dev libfribidi-dev fonts-noto-cjk fonts-noto-core
     libsystemd-dev dbus-daemon

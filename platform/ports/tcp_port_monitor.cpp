@@ -1,6 +1,5 @@
 #include "ports/tcp_port_monitor.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -9,6 +8,8 @@
 #include <platform_extensions.h>
 #include <windows.h>
 
+#include "ports/port_records.h"
+#include "ports/port_timeouts.h"
 #include "ports/tcp_connection.h"
 #include "ports/tcp_port_config.h"
 
@@ -16,12 +17,7 @@ namespace platform::ports {
 namespace {
 
 constexpr DWORD kConnectTimeoutMs = 10000;
-// How long a write may wait for the printer to take bytes, and EndDocPort for the printer to
-// read the rest and close, when the port's time-outs set none.
-constexpr DWORD kDefaultWriteTimeoutMs = 60000;
 constexpr char16_t kAddressRequest[] = u"IPAddress";
-// A read multiplier of all ones: the read waits for the constant time-out alone.
-constexpr DWORD kNoPerByteTimeout = 0xFFFFFFFF;
 
 struct TcpPort {
     std::u16string name;
@@ -37,20 +33,6 @@ struct XcvPort {
 
 TcpPort* PortOf(HANDLE handle) {
     return static_cast<TcpPort*>(handle);
-}
-
-DWORD WriteTimeout(const TcpPort& port) {
-    return port.timeouts.WriteTotalTimeoutConstant != 0 ? port.timeouts.WriteTotalTimeoutConstant
-                                                        : kDefaultWriteTimeoutMs;
-}
-
-DWORD ReadTimeout(const TcpPort& port, DWORD size) {
-    const COMMTIMEOUTS& t = port.timeouts;
-    const ULONGLONG perByte = t.ReadTotalTimeoutMultiplier == kNoPerByteTimeout
-                                  ? 0
-                                  : ULONGLONG{t.ReadTotalTimeoutMultiplier} * size;
-    return static_cast<DWORD>(
-        std::min<ULONGLONG>(t.ReadTotalTimeoutConstant + perByte, 0xFFFFFFFF));
 }
 
 DWORD EnsureConnected(TcpPort& port) {
@@ -98,7 +80,7 @@ BOOL WINAPI WritePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written)
     std::lock_guard lock(port->mutex);
     DWORD result = EnsureConnected(*port);
     if (result == ERROR_SUCCESS) {
-        result = port->connection.Send(buffer, size, WriteTimeout(*port));
+        result = port->connection.Send(buffer, size, WriteTimeout(port->timeouts));
     }
     if (result == ERROR_SUCCESS) {
         *written = size;
@@ -115,7 +97,7 @@ BOOL WINAPI ReadPort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD read) {
     std::lock_guard lock(port->mutex);
     DWORD result = EnsureConnected(*port);
     if (result == ERROR_SUCCESS) {
-        result = port->connection.Receive(buffer, size, ReadTimeout(*port, size), *read);
+        result = port->connection.Receive(buffer, size, ReadTimeout(port->timeouts, size), *read);
     }
     return result == ERROR_TIMEOUT ? TRUE : Result(result);
 }
@@ -126,26 +108,7 @@ BOOL WINAPI EndDocPort(HANDLE handle) {
         return Fail(ERROR_INVALID_HANDLE);
     }
     std::lock_guard lock(port->mutex);
-    return Result(port->connection.Finish(WriteTimeout(*port)));
-}
-
-BOOL WINAPI ClosePort(HANDLE handle) {
-    TcpPort* port = PortOf(handle);
-    if (port == nullptr) {
-        return Fail(ERROR_INVALID_HANDLE);
-    }
-    delete port;
-    return TRUE;
-}
-
-BOOL WINAPI SetPortTimeOuts(HANDLE handle, LPCOMMTIMEOUTS timeouts, DWORD) {
-    TcpPort* port = PortOf(handle);
-    if (port == nullptr || timeouts == nullptr) {
-        return Fail(ERROR_INVALID_PARAMETER);
-    }
-    std::lock_guard lock(port->mutex);
-    port->timeouts = *timeouts;
-    return TRUE;
+    return Result(port->connection.Finish(WriteTimeout(port->timeouts)));
 }
 
 BOOL WINAPI GetPrinterDataFromPort(HANDLE, DWORD, LPWSTR, LPWSTR, DWORD, LPWSTR, DWORD,
@@ -207,9 +170,9 @@ const MONITOREX& TcpPortMonitor() {
         m.pfnWritePort = WritePort;
         m.pfnReadPort = ReadPort;
         m.pfnEndDocPort = EndDocPort;
-        m.pfnClosePort = ClosePort;
+        m.pfnClosePort = ClosePortRecord<TcpPort>;
         m.pfnGetPrinterDataFromPort = GetPrinterDataFromPort;
-        m.pfnSetPortTimeOuts = SetPortTimeOuts;
+        m.pfnSetPortTimeOuts = SetPortRecordTimeOuts<TcpPort>;
         m.pfnXcvOpenPort = XcvOpenPort;
         m.pfnXcvDataPort = XcvDataPort;
         m.pfnXcvClosePort = XcvClosePort;

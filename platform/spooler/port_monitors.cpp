@@ -11,8 +11,11 @@
 #include <windows.h>
 
 #include "base/thread_mark.h"
+#include "ports/parallel_port_monitor.h"
 #include "ports/tcp_port_config.h"
 #include "ports/tcp_port_monitor.h"
+#include "ports/usb_port_bindings.h"
+#include "ports/usb_port_monitor.h"
 #include "spooler/folded_less.h"
 #include "spooler/local_monitor.h"
 
@@ -99,6 +102,9 @@ struct Monitors {
     Monitors() {
         byName.emplace(kLocalMonitorName, FromMonitor2(LocalMonitor(), nullptr));
         byName.emplace(ports::kTcpMonitorName, FromMonitor(ports::TcpPortMonitor().Monitor));
+        byName.emplace(ports::kUsbMonitorName, FromMonitor(ports::UsbPortMonitor().Monitor));
+        byName.emplace(ports::kParallelMonitorName,
+                       FromMonitor(ports::ParallelPortMonitor().Monitor));
     }
 
     std::mutex mutex;
@@ -120,8 +126,9 @@ DWORD Add(const std::u16string& name, RegisteredMonitor monitor, bool opens) {
     return added ? ERROR_SUCCESS : ERROR_PRINT_MONITOR_ALREADY_INSTALLED;
 }
 
-// The monitor serving a port: the one it was added to, else the local one for file ports, else
-// the TCP/IP one for a port configured there.
+// The monitor serving a port: the one it was added to, else the local one for file ports, the
+// USB and parallel ones for ports named as theirs, else the TCP/IP one for a port configured
+// there.
 const RegisteredMonitor* ServingMonitor(const std::u16string& portName) {
     for (const auto& [name, monitor] : AllMonitors().byName) {
         for (const auto& port : monitor.ports) {
@@ -131,6 +138,10 @@ const RegisteredMonitor* ServingMonitor(const std::u16string& portName) {
     }
     if (IsLocalFilePort(portName))
         return &AllMonitors().byName.at(kLocalMonitorName);
+    if (ports::IsUsbPortName(portName))
+        return &AllMonitors().byName.at(ports::kUsbMonitorName);
+    if (ports::IsParallelPortName(portName))
+        return &AllMonitors().byName.at(ports::kParallelMonitorName);
     if (ports::ReadTcpPortConfig(portName))
         return &AllMonitors().byName.at(ports::kTcpMonitorName);
     return nullptr;

@@ -1,13 +1,17 @@
 // Controls of the platform layer for tests and tools: virtual time, where debug output goes,
 // the user's locale and ANSI code page, the console session and the messages sent to it, what
-// a printer DC drew, where a job is spooled, what the desktop's opener is given and the
-// notification area.
+// a printer DC drew, where a job is spooled, what the desktop's opener is given, the
+// notification area, and the USB and parallel printers a test plays.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <winddi.h>
@@ -129,5 +133,55 @@ namespace spooler {
 std::optional<std::filesystem::path> SpoolFileHostPath(DWORD jobId);
 
 }  // namespace spooler
+
+namespace usb {
+
+// A USB printer that a test plays in place of a device: what its printer interface does.
+// The layer may call it from several threads at once.
+class ScriptedUsbPrinter {
+public:
+    virtual ~ScriptedUsbPrinter() = default;
+    // Bulk OUT; false when the printer does not take the bytes (the transfer fails).
+    virtual bool Write(std::string_view bytes) = 0;
+    // Bulk IN: at most `size` bytes the printer has for the host; empty when it has none.
+    virtual std::string Read(size_t size) = 0;
+    // The printer class's GET_PORT_STATUS byte; nothing when the request fails.
+    virtual std::optional<uint8_t> PortStatus() = 0;
+    // A vendor IN control request; at most `length` bytes, nothing when the printer stalls it.
+    virtual std::optional<std::string> VendorRequest(uint8_t request, uint16_t value,
+                                                     size_t length) = 0;
+};
+
+struct ScriptedUsbDevice {
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    std::string serial;
+    std::shared_ptr<ScriptedUsbPrinter> printer;
+};
+
+// From now on the layer sees these USB printers, and no others, in place of the machine's.
+void UseScriptedUsbDevices(std::vector<ScriptedUsbDevice> devices);
+
+}  // namespace usb
+
+namespace parallel {
+
+// A printer on a parallel port that a test plays in place of the kernel's device.
+class ScriptedParallelPrinter {
+public:
+    virtual ~ScriptedParallelPrinter() = default;
+    // False when the printer does not take the bytes (the write fails).
+    virtual bool Write(std::string_view bytes) = 0;
+    // At most `size` bytes the printer sends back; empty when it has none.
+    virtual std::string Read(size_t size) = 0;
+    // The port's status lines as the kernel's LPGETSTATUS gives them; nothing when it fails.
+    virtual std::optional<uint8_t> LineStatus() = 0;
+};
+
+// From now on port "LPTn" reaches printers[n] (and no other number) in place of /dev/lp(n-1).
+void UseScriptedParallelPrinters(
+    std::map<unsigned, std::shared_ptr<ScriptedParallelPrinter>> printers);
+
+}  // namespace parallel
 
 }  // namespace platform

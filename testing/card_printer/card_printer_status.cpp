@@ -37,6 +37,26 @@ void CardPrinterStatus::SetError(uint32_t code, uint32_t detail) {
     fields[status_field::kErrorDetail] = std::to_string(detail);
 }
 
+uint8_t UsbPortStatus(const CardPrinterStatus& status) {
+    if (status.paperOut) {
+        return 0x30;
+    }
+    if (status.InError()) {
+        return 0x10;
+    }
+    return status.busy ? 0x08 : 0x18;
+}
+
+uint8_t ParallelLines(const CardPrinterStatus& status) {
+    if (status.paperOut) {
+        return 0xB0;
+    }
+    if (status.InError()) {
+        return 0x90;
+    }
+    return status.busy ? 0x18 : 0x98;
+}
+
 std::optional<std::string> TakeRequest(std::string& received) {
     const size_t end = received.find(std::string{kFs, kEtx});
     if (end == std::string::npos) {

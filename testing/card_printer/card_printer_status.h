@@ -29,12 +29,20 @@ constexpr unsigned kFilmType = 24;
 
 struct CardPrinterStatus {
     bool busy = false;
+    bool paperOut = false;  // shown only by the USB and parallel status lines
     std::array<std::string, kStatusFieldCount> fields = DefaultFields();
 
     static std::array<std::string, kStatusFieldCount> DefaultFields();
     bool InError() const;
     void SetError(uint32_t code, uint32_t detail);
 };
+
+// The printer class's USB port status byte: 0x08 not in error, 0x10 selected, 0x20 paper
+// empty. Ready 0x18; busy (working, not selected) 0x08; in error 0x10; out of paper 0x30.
+uint8_t UsbPortStatus(const CardPrinterStatus& status);
+// The parallel status lines as the kernel reads them: 0x80 not busy, 0x20 paper out,
+// 0x10 selected, 0x08 no fault. Ready 0x98; busy 0x18; in error 0x90; out of paper 0xB0.
+uint8_t ParallelLines(const CardPrinterStatus& status);
 
 // The lead byte the printer puts before every reply.
 constexpr char kReplyLead = 0x02;

@@ -11,6 +11,7 @@ enum class JobConnectionEnd {
     Closed,   // the sender closed the connection
     Dropped,  // the printer dropped it, as the test scripted
     Reset,    // the sender reset it or it failed
+    Stream,   // over USB or parallel, which have no connection: it ended where it read whole
 };
 
 struct ReceivedJob {

@@ -7,10 +7,28 @@
 #include <cerrno>
 #include <utility>
 
+#include "device_attachment.h"
+
 namespace testing_support {
 namespace {
 
 constexpr auto kSegmentPause = std::chrono::milliseconds(20);
+constexpr char kEtx = 0x03;
+
+// The requests of a device write that carries commands alone: whole frames of "REQ" requests
+// or report queries. Nothing when it is job bytes.
+std::optional<std::vector<std::string>> CommandsIn(std::string_view bytes) {
+    std::string rest(bytes);
+    std::vector<std::string> commands;
+    while (!rest.empty()) {
+        std::optional<std::string> request = TakeRequest(rest);
+        if (!request || !(request->starts_with("REQ,") || request->starts_with("QPR"))) {
+            return std::nullopt;
+        }
+        commands.push_back(std::move(*request));
+    }
+    return commands;
+}
 
 bool SendAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -34,7 +52,8 @@ void ResetConnection(int fd) {
 
 SimulatedCardPrinter::SimulatedCardPrinter()
     : listeners_(ListenOnOwnLoopbackAddress({kStatusPort, kJobPort})),
-      address_(listeners_.address) {
+      address_(listeners_.address),
+      attachment_(std::make_shared<DeviceAttachment>(this)) {
     acceptors_.emplace_back(&SimulatedCardPrinter::Accept, this, listeners_.sockets[0].Fd(),
                             &SimulatedCardPrinter::ServeStatus);
     acceptors_.emplace_back(&SimulatedCardPrinter::Accept, this, listeners_.sockets[1].Fd(),
@@ -42,6 +61,7 @@ SimulatedCardPrinter::SimulatedCardPrinter()
 }
 
 SimulatedCardPrinter::~SimulatedCardPrinter() {
+    attachment_->Detach();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -239,6 +259,73 @@ std::vector<ReceivedJob> SimulatedCardPrinter::CompleteJobs() const {
 bool SimulatedCardPrinter::WaitForJobs(size_t count, std::chrono::milliseconds limit) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return jobs_.size() >= count; });
+}
+
+std::shared_ptr<platform::usb::ScriptedUsbPrinter> SimulatedCardPrinter::UsbInterface() {
+    return UsbSideOf(attachment_);
+}
+
+std::shared_ptr<platform::parallel::ScriptedParallelPrinter>
+SimulatedCardPrinter::ParallelInterface() {
+    return ParallelSideOf(attachment_);
+}
+
+void SimulatedCardPrinter::SetPaperOut(bool paperOut) {
+    std::lock_guard lock(mutex_);
+    status_.paperOut = paperOut;
+}
+
+void SimulatedCardPrinter::FailDeviceWriteAfter(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    deviceFailAfter_ = bytes;
+}
+
+std::string SimulatedCardPrinter::OpenDeviceJob() const {
+    std::lock_guard lock(mutex_);
+    return deviceJob_;
+}
+
+CardPrinterStatus SimulatedCardPrinter::Status() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+// Between jobs a write of commands is answered; anything else is job bytes, and the job ends
+// at the ETX after which its bytes read as a whole card job.
+bool SimulatedCardPrinter::TakeDeviceBytes(std::string_view bytes) {
+    std::lock_guard lock(mutex_);
+    if (deviceJob_.empty()) {
+        if (const auto commands = CommandsIn(bytes)) {
+            for (const std::string& command : *commands) {
+                requests_.push_back(command);
+                deviceReplies_ += ReplyTo(command, status_).value_or("");
+            }
+            return true;
+        }
+    }
+    const size_t room = deviceFailAfter_ - std::min(deviceFailAfter_, deviceJob_.size());
+    const bool fails = bytes.size() > room;
+    if (fails) {
+        bytes = bytes.substr(0, room);
+        deviceFailAfter_ = SIZE_MAX;
+    }
+    deviceJob_ += bytes;
+    if (!deviceJob_.empty() && deviceJob_.back() == kEtx) {
+        ReceivedJob job = JudgeReceivedJob(deviceJob_, JobConnectionEnd::Stream);
+        if (job.complete) {
+            jobs_.push_back(std::move(job));
+            deviceJob_.clear();
+            changed_.notify_all();
+        }
+    }
+    return !fails;
+}
+
+std::string SimulatedCardPrinter::GiveDeviceReply(size_t size) {
+    std::lock_guard lock(mutex_);
+    std::string reply = deviceReplies_.substr(0, size);
+    deviceReplies_.erase(0, reply.size());
+    return reply;
 }
 
 }  // namespace testing_support

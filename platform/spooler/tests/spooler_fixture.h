@@ -109,6 +109,15 @@ inline std::string FileContents(const std::string& relative) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A one-sided card job with a K panel of `panelBytes` bytes.
+inline std::string CardJob(size_t panelBytes) {
+    std::string panel(panelBytes, '\0');
+    for (size_t i = 0; i < panelBytes; ++i)
+        panel[i] = static_cast<char>(i * 13 + i / 97);
+    return std::string(64, '\x05') + "\x01,NOC1,KEE,SZK" + std::to_string(panelBytes) + "\x1C" +
+           panel + "\x1CK:\x03";
+}
+
 inline void UseVirtualTime() {
     platform::UseVirtualClock({2024, 5, 3, 17, 9, 30, 0, 0});
 }

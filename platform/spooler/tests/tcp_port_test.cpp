@@ -19,15 +19,6 @@ using testing_support::SimulatedCardPrinter;
 
 constexpr auto kGuard = std::chrono::seconds(30);
 
-// A one-sided card job with a K panel of `panelBytes` bytes.
-std::string CardJob(size_t panelBytes) {
-    std::string panel(panelBytes, '\0');
-    for (size_t i = 0; i < panelBytes; ++i)
-        panel[i] = static_cast<char>(i * 13 + i / 97);
-    return std::string(64, '\x05') + "\x01,NOC1,KEE,SZK" + std::to_string(panelBytes) + "\x1C" +
-           panel + "\x1CK:\x03";
-}
-
 class TcpPortPrinting : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -232,3 +232,34 @@ TEST(SimulatedCardPrinter, ASilentJobChannelReadsNothingUntilItSpeaksAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace std::string_literals;
+using testing_support::JobConnectionEnd;
+using testing_support::SimulatedCardPrinter;
+
+// Over USB and parallel, one stream carries commands and jobs: a write of whole request frames
+// between jobs is answered at the next read; job bytes make a job once they read whole.
+TEST(SimulatedCardPrinterDevice, AnswersCommandsAndRecordsJobsFromOneStream) {
+    SimulatedCardPrinter printer;
+    auto usb = printer.UsbInterface();
+
+    ASSERT_TRUE(usb->Write(std::string("\x01,REQ,GPS,\x1C\x03", 12)));
+    EXPECT_EQ(usb->Read(64), std::string("\x02GPS0\x03"));
+    EXPECT_EQ(usb->Read(64), "");
+
+    const std::string job =
+        std::string(64, '\x05') + "\x01,NOC1,KEE,SZK4\x1C\x03\x1C\x00\x05\x1CK:\x03"s;
+    ASSERT_TRUE(usb->Write(job.substr(0, 70)));
+    EXPECT_TRUE(printer.Jobs().empty());
+    ASSERT_TRUE(usb->Write(job.substr(70)));
+
+    ASSERT_EQ(printer.Jobs().size(), 1u);
+    EXPECT_TRUE(printer.Jobs()[0].complete) << printer.Jobs()[0].problem;
+    EXPECT_EQ(printer.Jobs()[0].end, JobConnectionEnd::Stream);
+    EXPECT_EQ(printer.Jobs()[0].bytes, job);
+    EXPECT_EQ(printer.StatusRequests(), std::vector<std::string>{"REQ,GPS,"});
+}
+
+}  // namespace
