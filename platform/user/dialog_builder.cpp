@@ -107,7 +107,7 @@ const void* FindDialogTemplate(HINSTANCE instance, LPCWSTR name, size_t* size) {
 }
 
 HWND BuildDialog(HINSTANCE instance, const void* dialogTemplate, size_t size, HWND owner,
-                 DLGPROC dialogProc, LPARAM initParam, bool mayShow) {
+                 DLGPROC dialogProc, LPARAM initParam, bool mayShow, StyleChange change) {
     if (!dialogTemplate)
         return Fail<HWND>(ERROR_INVALID_PARAMETER);
     const auto parsed =
@@ -118,8 +118,8 @@ HWND BuildDialog(HINSTANCE instance, const void* dialogTemplate, size_t size, HW
     const DialogFont font = MakeDialogFont((t.head.style & DS_SETFONT) ? t.font : std::nullopt);
     const RECT client =
         DialogUnitsToPixels(UnitsRect(t.head.x, t.head.y, t.head.cx, t.head.cy), font.baseUnits);
-    const DWORD style = t.head.style & ~WS_VISIBLE;
-    DWORD exStyle = t.head.exStyle;
+    const DWORD style = ((t.head.style & ~change.remove) | change.add) & ~WS_VISIBLE;
+    DWORD exStyle = t.head.exStyle | change.addEx;
     if (style & DS_MODALFRAME)
         exStyle |= WS_EX_DLGMODALFRAME;
     RECT window{0, 0, client.right - client.left, client.bottom - client.top};
@@ -128,7 +128,7 @@ HWND BuildDialog(HINSTANCE instance, const void* dialogTemplate, size_t size, HW
     POINT origin{client.left, client.top};
     // The template places a dialog in its owner's client coordinates (a child dialog in its
     // parent's), on the screen with DS_ABSALIGN.
-    if (t.head.style & DS_CENTER)
+    if (style & DS_CENTER)
         origin = CentredOrigin(t, owner, windowSize);
     else if (owner && !(style & (DS_ABSALIGN | WS_CHILD)))
         ClientToScreen(owner, &origin);
@@ -161,7 +161,8 @@ HWND BuildDialog(HINSTANCE instance, const void* dialogTemplate, size_t size, HW
         IsWindow(dialog))
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
     const DialogState* after = FindDialogState(dialog);
-    if (mayShow && after && !after->ended && (t.head.style & WS_VISIBLE)) {
+    if (mayShow && after && !after->ended && (t.head.style & WS_VISIBLE) &&
+        !(change.remove & WS_VISIBLE)) {
         ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);
     }

@@ -1,5 +1,7 @@
 #include "window_driver.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include <platform_test_controls.h>
@@ -229,6 +231,13 @@ RECT RectOf(HWND hwnd, HWND reference) {
 
 bool SaveAsPng(HWND hwnd, const std::filesystem::path& file) {
     return platform::user::SaveWindowAsPng(hwnd, file);
+}
+
+void ClickTab(HWND tabControl, int index) {
+    RECT rect{};
+    SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&rect));
+    ClickAt(tabControl, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
 }  // namespace testing_support

@@ -29,6 +29,8 @@ void Click(HWND hwnd);
 void DoubleClick(HWND hwnd);
 void Hover(HWND hwnd, POINT client);
 void Drag(HWND hwnd, POINT from, POINT to);
+// The user clicks tab `index` of a tab control.
+void ClickTab(HWND tabControl, int index);
 // The keyboard, to the window that has the focus: a key pressed and released (with Shift held
 // when asked), text typed character by character.
 void PressKey(UINT virtualKey, bool shift = false);

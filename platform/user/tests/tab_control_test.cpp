@@ -63,12 +63,6 @@ protected:
         return text;
     }
 
-    void ClickTab(int index) {
-        RECT rect{};
-        SendMessageW(tabs_, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
-        ClickAt(tabs_, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-    }
-
     HWND parent_ = nullptr;
     HWND tabs_ = nullptr;
 };
@@ -92,12 +86,12 @@ TEST_F(Tabs, UserSelectionAsksThenTellsAndCanBeRefused) {
     Insert(0, u"Details");
     Insert(1, u"Statistics");
     Insert(2, u"Cleaning");
-    ClickTab(2);
+    ClickTab(tabs_, 2);
     EXPECT_EQ(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0), 2);
     EXPECT_THAT(tabNotifications, ::testing::ElementsAre(TCN_SELCHANGING, TCN_SELCHANGE));
     tabNotifications.clear();
     refuse = true;
-    ClickTab(1);
+    ClickTab(tabs_, 1);
     EXPECT_EQ(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0), 2);
     EXPECT_THAT(tabNotifications, ::testing::ElementsAre(TCN_SELCHANGING));
     refuse = false;
