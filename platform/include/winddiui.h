@@ -1,8 +1,9 @@
 // What the spooler and the graphics interface call in a printer's user-interface library: the
-// document events of DrvDocumentEvent and the printer events of DrvPrinterEvent and
-// DrvUpgradePrinter.
+// document events of DrvDocumentEvent, the printer events of DrvPrinterEvent and
+// DrvUpgradePrinter, and the document and device property sheets.
 #pragma once
 
+#include <compstui.h>
 #include <stddef.h>
 
 #include <wingdi.h>
@@ -159,3 +160,37 @@ struct DRIVER_UPGRADE_INFO_1 {
     LPWSTR pOldDriverDirectory;
 };
 using PDRIVER_UPGRADE_INFO_1 = DRIVER_UPGRADE_INFO_1*;
+
+// The driver's property sheets, run through the common property sheet protocol: the header
+// a document sheet (DrvDocumentPropertySheets) and a device sheet (DrvDevicePropertySheets)
+// get as the lParam of their INIT, and with no PROPSHEETUI_INFO for the sheet-less calls.
+struct DOCUMENTPROPERTYHEADER {
+    WORD cbSize;
+    WORD Reserved;
+    HANDLE hPrinter;
+    LPWSTR pszPrinterName;
+    PDEVMODEW pdmIn;
+    PDEVMODEW pdmOut;
+    DWORD cbOut;
+    DWORD fMode;
+};
+using PDOCUMENTPROPERTYHEADER = DOCUMENTPROPERTYHEADER*;
+static_assert(sizeof(DOCUMENTPROPERTYHEADER) == 48 &&
+              offsetof(DOCUMENTPROPERTYHEADER, cbOut) == 40);
+
+struct DEVICEPROPERTYHEADER {
+    WORD cbSize;
+    WORD Flags;
+    HANDLE hPrinter;
+    LPWSTR pszPrinterName;
+};
+using PDEVICEPROPERTYHEADER = DEVICEPROPERTYHEADER*;
+static_assert(sizeof(DEVICEPROPERTYHEADER) == 24 &&
+              offsetof(DEVICEPROPERTYHEADER, pszPrinterName) == 16);
+
+#define DPS_NOPERMISSION 0x0001
+
+// Document sheet modes beyond those of DocumentPropertiesW.
+#define DM_ADVANCED 0x10
+#define DM_NOPERMISSION 0x20
+#define DM_USER_DEFAULT 0x40

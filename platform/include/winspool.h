@@ -238,6 +238,10 @@ BOOL DeletePrinter(HANDLE printer);
 BOOL OpenPrinterW(LPWSTR printerName, LPHANDLE printer, LPPRINTER_DEFAULTSW defaults);
 BOOL ClosePrinter(HANDLE printer);
 BOOL GetPrinterW(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
+// The driver's document and device property sheets, run in this process.
+LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, PDEVMODEW output,
+                         PDEVMODEW input, DWORD mode);
+BOOL PrinterProperties(HWND window, HANDLE printer);
 BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD size,
                        LPDWORD needed);
 // The local server's driver directory of the environment (level 1: a string,

@@ -10,6 +10,8 @@
 //   "PassThrough <bytes>"              a PASSTHROUGH escape
 //   "DrvLineTo 10,20 60,20", "DrvTextOut glyphs=2 fore=FF0000 opaque=0", ... the drawing hooks
 //   "Event <n> ..."                    DrvDocumentEvent
+//   "Sheet INIT", "Page Card PSN_APPLY", "Page Layout PSPCB_RELEASE", "Sheet DESTROY" ...
+//                                      the document and device sheets (pages "Card", "Layout")
 // Page n of a document writes "page n\n" to the handed file, else to the spooler; pass-through
 // data within a document goes there as it is. DrvPrinterEvent counts PRINTER_EVENT_INITIALIZE
 // in the printer's data ("InitializeEvents", and "InitializeWait": the milliseconds it waited
