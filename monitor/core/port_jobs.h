@@ -8,7 +8,7 @@
 
 namespace monitor {
 
-inline constexpr DWORD kAllJobs = 0xFFFFFFFF;
+inline constexpr DWORD kAllJobs = MAXDWORD;
 
 // Pushes the job at the head of the port's list.
 void AddJob(PortInstance& port, JobNode* job);

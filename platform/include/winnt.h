@@ -1,9 +1,11 @@
-// Access rights shared by every kind of object, and language and locale identifiers: a LANGID
-// is a primary language (10 bits) and a sublanguage (6 bits); an LCID is a LANGID and a sort
-// order.
+// The largest DWORD; access rights shared by every kind of object; language and locale
+// identifiers: a LANGID is a primary language (10 bits) and a sublanguage (6 bits); an LCID is a
+// LANGID and a sort order.
 #pragma once
 
 #include <windef.h>
+
+#define MAXDWORD 0xFFFFFFFFu
 
 #define DELETE 0x00010000u
 #define READ_CONTROL 0x00020000u

@@ -6,7 +6,6 @@ namespace platform::ports {
 namespace {
 
 constexpr DWORD kDefaultWriteTimeoutMs = 60000;
-constexpr DWORD kNoPerByteTimeout = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -16,11 +15,12 @@ DWORD WriteTimeout(const COMMTIMEOUTS& timeouts) {
 }
 
 DWORD ReadTimeout(const COMMTIMEOUTS& timeouts, DWORD size) {
-    const ULONGLONG perByte = timeouts.ReadTotalTimeoutMultiplier == kNoPerByteTimeout
+    // A multiplier of MAXDWORD: the read waits for the constant time-out alone.
+    const ULONGLONG perByte = timeouts.ReadTotalTimeoutMultiplier == MAXDWORD
                                   ? 0
                                   : ULONGLONG{timeouts.ReadTotalTimeoutMultiplier} * size;
     return static_cast<DWORD>(
-        std::min<ULONGLONG>(timeouts.ReadTotalTimeoutConstant + perByte, 0xFFFFFFFF));
+        std::min<ULONGLONG>(timeouts.ReadTotalTimeoutConstant + perByte, MAXDWORD));
 }
 
 }  // namespace platform::ports
