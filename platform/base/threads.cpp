@@ -1,4 +1,5 @@
 // Threads with a stack size and a priority, waitable until they end.
+#include <link.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -86,12 +87,30 @@ bool IsThreadPriority(int priority) {
     return std::find(kPriorities.begin(), kPriorities.end(), priority) != kPriorities.end();
 }
 
+// The thread-local storage of the loaded modules, which the system places on every thread's
+// stack (a sanitizer's runtime brings most of a megabyte of it).
+SIZE_T ThreadLocalStorageSize() {
+    SIZE_T total = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* module, size_t, void* sum) {
+            for (int i = 0; i < module->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = module->dlpi_phdr[i];
+                if (segment.p_type == PT_TLS)
+                    *static_cast<SIZE_T*>(sum) += segment.p_memsz + segment.p_align;
+            }
+            return 0;
+        },
+        &total);
+    return total;
+}
+
+// The stack to ask the system for: the reservation, all of it for the thread's code.
 SIZE_T StackReservation(SIZE_T stackSize, DWORD flags) {
     const auto page = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
     const SIZE_T wanted = (flags & STACK_SIZE_PARAM_IS_A_RESERVATION) != 0
                               ? stackSize
                               : std::max(stackSize, kDefaultStackReservation);
-    const SIZE_T atLeast = std::max<SIZE_T>(wanted, PTHREAD_STACK_MIN);
+    const SIZE_T atLeast = std::max<SIZE_T>(wanted, PTHREAD_STACK_MIN) + ThreadLocalStorageSize();
     return (atLeast + page - 1) / page * page;
 }
 
