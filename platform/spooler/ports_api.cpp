@@ -50,7 +50,7 @@ BOOL ServeXcvData(Session& session, MessageReader& in, MessageWriter& out) {
     const HANDLE handle = in.Handle();
     const std::u16string dataName = in.Text();
     const std::span<const BYTE> input = in.Block();
-    const DWORD outputSize = in.Number();
+    const DWORD outputSize = ServedRoom(in.Number());
     const auto open = FindOpenPrinter(session, handle);
     if (!open)
         return FALSE;

@@ -36,13 +36,14 @@ std::optional<BOOL> MonitorAnswer(const std::u16string& printerName, const std::
     const std::shared_ptr<MonitorPort> port = LanguageMonitorPort(printerName);
     if (!port)
         return std::nullopt;
-    std::vector<BYTE> data(room);
+    std::vector<BYTE> data(ServedRoom(room));
     DWORD returned = 0;
-    if (!port->GetPrinterData(name, data.data(), room, returned))
+    if (!port->GetPrinterData(name, data.data(), static_cast<DWORD>(data.size()), returned))
         return std::nullopt;
-    data.resize(returned <= room ? returned : 0);
+    const bool fits = returned <= data.size();
+    data.resize(fits ? returned : 0);
     out.Put(DWORD{REG_BINARY}).Put(returned).Put(data);
-    return returned <= room ? TRUE : Fail(ERROR_MORE_DATA);
+    return fits ? TRUE : Fail(ERROR_MORE_DATA);
 }
 
 // The value, at most as many bytes as the caller has room for; its type and whole size either

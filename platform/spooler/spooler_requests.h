@@ -3,6 +3,7 @@
 // process or in the spooler service.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -12,6 +13,7 @@
 #include <windows.h>
 
 #include "service/requests.h"
+#include "service/socket_frames.h"
 #include "spooler/info_buffer.h"
 
 namespace platform::spooler {
@@ -54,6 +56,12 @@ using service::MessageReader;
 using service::MessageWriter;
 using service::OptionalText;
 using service::Session;
+
+// The room a caller declares for an answer, as the engine gives it: at most half of what one
+// reply may carry, so a declared size never makes the engine take more memory than it can send.
+inline DWORD ServedRoom(DWORD declared) {
+    return static_cast<DWORD>(std::min<size_t>(declared, service::kMaxMessageBytes / 2));
+}
 
 // A caller's buffer for a block of records: its address in the caller's process and size.
 struct InfoTarget {

@@ -6,6 +6,7 @@
 
 #include <platform_extensions.h>
 
+#include "address_space_limit.h"
 #include "ports/tcp_port_config.h"
 #include "printer_values.h"
 #include "spooled_jobs.h"
@@ -178,6 +179,38 @@ TEST(PortChannels, TheTcpPortMonitorTellsItsPrintersAddress) {
     const HANDLE printer = OpenTestPrinter(u"Card Printer");
     EXPECT_FALSE(XcvDataW(printer, u"IPAddress", nullptr, 0, output.data(), 128, &needed, &status));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    ClosePrinter(printer);
+}
+
+// A caller may declare more room than its answer needs, up to 4 GB: the engine still takes no
+// more memory than one reply can carry.
+TEST(PortChannels, RoomDeclaredBeyondWhatAReplyCarriesIsServedWithinIt) {
+    InstallMonitoredPrinter();
+    const HANDLE printer = OpenTestPrinter(kPrinter, PRINTER_ALL_ACCESS);
+    EXPECT_EQ(SetPrinterDataW(printer, const_cast<LPWSTR>(u"Echo"), REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char*>("abc")), 3),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(platform::ports::WriteTcpPortConfig(u"IP_CARD", {u"127.0.0.9", 9100}),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    HANDLE xcv = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u",XcvPort IP_CARD"), &xcv, nullptr));
+    if (!testing_support::LimitAddressSpace(256 << 20))
+        GTEST_SKIP() << "no limit on memory here";
+
+    std::vector<BYTE> answer(64);
+    DWORD type = 0;
+    DWORD needed = 0;
+    EXPECT_EQ(GetPrinterDataW(printer, const_cast<LPWSTR>(u"Echo"), &type, answer.data(), MAXDWORD,
+                              &needed),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(std::string(answer.begin(), answer.begin() + needed), "echo:abc");
+
+    DWORD status = 0;
+    ASSERT_TRUE(XcvDataW(xcv, u"IPAddress", nullptr, 0, answer.data(), MAXDWORD, &needed, &status))
+        << GetLastError();
+    EXPECT_EQ(status, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(std::memcmp(answer.data(), u"127.0.0.9", needed), 0);
+    ClosePrinter(xcv);
     ClosePrinter(printer);
 }
 
