@@ -58,19 +58,22 @@ public:
             // The owner died, so no thread of ours held it before.
             pthread_mutex_consistent(shared_);
             heldHere_ = 1;
+            owner_ = gettid();
             return WAIT_ABANDONED;
         }
         if (status != 0)
             return WAIT_TIMEOUT;
         ++heldHere_;
+        owner_ = gettid();
         return WAIT_OBJECT_0;
     }
     void GiveBack() override { Release(); }
     bool ChangesElsewhere() const override { return true; }
 
-    // Under ClockWaitMutex(). False when the calling thread does not own the mutex.
+    // Under ClockWaitMutex(). False when the calling thread does not own the mutex: a thread of
+    // another process, or another thread of this one, holds it, or none does.
     bool Release() {
-        if (pthread_mutex_unlock(shared_) != 0)
+        if (heldHere_ == 0 || owner_ != gettid() || pthread_mutex_unlock(shared_) != 0)
             return false;
         --heldHere_;
         return true;
@@ -88,6 +91,7 @@ private:
     const platform::Descriptor lockFile_;
     const fs::path path_;
     int heldHere_ = 0;  // guarded by ClockWaitMutex()
+    pid_t owner_ = 0;   // the thread of this process that held it last; guarded likewise
 };
 
 // The named mutexes this process has open, so that its handles to one name share one object.
